@@ -1,0 +1,93 @@
+#include "pages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vin {
+
+namespace {
+
+constexpr std::array<const Page*, 12> kPages = {
+    &kAudi, &kBmw,   &kLada,   &kMercedes,   &kNissan, &kOpel,
+    &kSeat, &kSkoda, &kToyota, &kVolkswagen, &kVolvo,  &kJeep,
+};
+
+void AddOnce(std::vector<std::string>& out, std::string text) {
+    if (std::find(out.begin(), out.end(), text) == out.end()) {
+        out.push_back(std::move(text));
+    }
+}
+
+}  // namespace
+
+std::span<const Page* const> Pages() {
+    return kPages;
+}
+
+const Page* FindPage(std::string_view name) {
+    for (const Page* page : kPages) {
+        if (page->name == name) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+void Decode(const Page& page, Text text, Result& result) {
+    for (std::size_t i = 0; i < page.rows.size(); ++i) {
+        result.labels[i] = Caption::Of(page.rows[i].first);
+    }
+    result.report_lines = 0;
+    RunSteps(page.steps, text, result);
+    if (page.decode != nullptr) {
+        page.decode(text, result);
+    }
+}
+
+Result Decode(const Page& page, Text text) {
+    Result result;
+    Decode(page, text, result);
+    return result;
+}
+
+std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label) {
+    std::vector<std::string> out;
+    AddOnce(out, std::string(page.rows[label].first));
+    AddOnce(out, std::string(kNoData));
+    for (const Step& step : page.steps) {
+        switch (step.kind) {
+            case StepKind::EitherOr:
+            case StepKind::ResetAndOverwrite:
+                if (step.label == label) {
+                    for (const Entry& entry : step.entries) {
+                        AddOnce(out, Render(entry.caption));
+                    }
+                }
+                break;
+            case StepKind::RawPiece:
+                if (step.label == label) {
+                    AddOnce(out, std::string(step.window.length, 'W'));
+                }
+                break;
+            case StepKind::ModelBlock:
+                for (std::size_t i = 0; i < kBlock; ++i) {
+                    if (step.block[i] != label) {
+                        continue;
+                    }
+                    for (const ModelRule& rule : step.rules) {
+                        AddOnce(out, Render(Caption::Of(rule.texts[i], rule.widths[i])));
+                    }
+                }
+                break;
+        }
+    }
+    if (page.captions_of != nullptr) {
+        for (const Caption& caption : page.captions_of(label)) {
+            AddOnce(out, caption.form == Form::Piece ? std::string(caption.piece.size(), 'W')
+                                                     : Render(caption));
+        }
+    }
+    return out;
+}
+
+}  // namespace vin

@@ -1,0 +1,108 @@
+// The page registry: the twelve make pages in tab order, each with what the window shows and
+// the decoder that fills its labels. The desktop program and the command line both read it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules.h"
+
+namespace vin {
+
+// One row of a page: a field caption and the result label beside it.
+struct Row {
+    std::string_view caption;          // field caption, as it stands
+    std::string_view label;            // result label name
+    std::string_view first = kNoData;  // caption at start
+    bool highlighted = false;          // drawn in the active-caption colour (model and type)
+    bool wraps = false;                // fixed width, word-wrapped
+};
+
+// Finds a label's index among a page's rows; fails to compile when used in a constant
+// expression with a name that is not there.
+constexpr LabelIndex IndexOf(std::span<const Row> rows, std::string_view label) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].label == label) {
+            return static_cast<LabelIndex>(i);
+        }
+    }
+    throw "no such label";
+}
+
+// The six labels of a page's model block: lblModel, lblType, lblCodePlant, lblFuel, lblDoors and
+// lblYears, each with the page's suffix.
+constexpr BlockLabels ModelBlockLabels(std::span<const Row> rows, std::string_view suffix) {
+    constexpr std::string_view kNames[kBlock] = {"lblModel", "lblType",  "lblCodePlant",
+                                                 "lblFuel",  "lblDoors", "lblYears"};
+    BlockLabels labels{};
+    for (std::size_t b = 0; b < kBlock; ++b) {
+        bool found = false;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string_view label = rows[i].label;
+            if (label.size() == kNames[b].size() + suffix.size() && label.starts_with(kNames[b]) &&
+                label.ends_with(suffix)) {
+                labels[b] = static_cast<LabelIndex>(i);
+                found = true;
+            }
+        }
+        if (!found) {
+            throw "no such label";
+        }
+    }
+    return labels;
+}
+
+using Decoder = void (*)(Text text, Result& result);
+// Every caption that a decoder without steps can write into one label (to size the window).
+using CaptionsOf = std::vector<Caption> (*)(LabelIndex label);
+
+struct Page {
+    std::string_view name;             // short name for the command line: "audi"
+    std::string_view sheet;            // tab sheet name: "tsVIN1"
+    std::string_view tab;              // tab caption
+    std::string_view heading;          // heading label caption
+    std::string_view edit;             // edit box name
+    std::string_view change_handler;   // "Edit1Change"
+    std::string_view button;           // location button name
+    std::string_view click_handler;    // "BitBtn1Click"
+    std::size_t max_length = 0;        // 0: any length
+    std::span<const Row> rows;         // in order, top to bottom
+    std::size_t separator = 0;         // rows above the separator line; 0: no separator
+    std::string_view note;             // location note, lines joined by carriage returns
+    std::span<const Step> steps;       // table decoders: the steps, run in order
+    Decoder decode = nullptr;          // decoders that are not a list of steps
+    CaptionsOf captions_of = nullptr;  // their possible captions, label by label
+};
+
+// The twelve pages, in tab order.
+std::span<const Page* const> Pages();
+// The page with this short name, or nullptr.
+const Page* FindPage(std::string_view name);
+
+// Decodes the text as the page does: every label starts from its first caption, then the
+// page's decoder writes what it owns. The text is taken as it stands (the edit box has upper-
+// cased it and, for a page with a length limit, cut it).
+void Decode(const Page& page, Text text, Result& result);
+Result Decode(const Page& page, Text text);
+
+// Every caption that can appear in a label of the page, for sizing; pieces are given as the
+// window's length of 'W'.
+std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label);
+
+// The pages, one per make.
+extern const Page kAudi;
+extern const Page kBmw;
+extern const Page kLada;
+extern const Page kMercedes;
+extern const Page kNissan;
+extern const Page kOpel;
+extern const Page kSeat;
+extern const Page kSkoda;
+extern const Page kToyota;
+extern const Page kVolkswagen;
+extern const Page kVolvo;
+extern const Page kJeep;
+
+}  // namespace vin

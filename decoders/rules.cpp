@@ -1,0 +1,173 @@
+#include "rules.h"
+
+namespace vin {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string ToUtf8(Text text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+bool FromUtf8(std::string_view bytes, std::u32string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            c = b0 & 0x1F;
+            min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            c = b0 & 0x0F;
+            min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            c = b0 & 0x07;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= extra) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(bytes[i + k]);
+            if ((b & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        out.push_back(c);
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::size_t CodePoints(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char ch : utf8) {
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void AppendRendered(std::string& out, const Caption& caption) {
+    switch (caption.form) {
+        case Form::Plain: {
+            out.append(caption.text);
+            const std::size_t length = CodePoints(caption.text);
+            if (caption.width > length) {
+                out.append(caption.width - length, ' ');
+            }
+            break;
+        }
+        case Form::Keyed:
+            out.push_back('"');
+            out.append(caption.key);
+            out.append("\" = ");
+            out.append(caption.text);
+            break;
+        case Form::Quoted:
+            out.push_back('"');
+            out.append(caption.key);
+            out.push_back('"');
+            break;
+        case Form::Piece:
+            for (char32_t c : caption.piece) {
+                AppendUtf8(out, c);
+            }
+            break;
+    }
+}
+
+std::string Render(const Caption& caption) {
+    std::string out;
+    AppendRendered(out, caption);
+    return out;
+}
+
+void RunSteps(std::span<const Step> steps, Text text, Result& result) {
+    for (const Step& step : steps) {
+        switch (step.kind) {
+            case StepKind::EitherOr: {
+                const Text piece = Cut(text, step.window);
+                Caption caption = Caption::NoData();
+                for (const Entry& entry : step.entries) {
+                    if (Matches(piece, entry.key)) {
+                        caption = entry.caption;
+                        break;
+                    }
+                }
+                result.labels[step.label] = caption;
+                break;
+            }
+            case StepKind::ResetAndOverwrite: {
+                const Text piece = Cut(text, step.window);
+                result.labels[step.label] = Caption::NoData();
+                for (const Entry& entry : step.entries) {
+                    if (Matches(piece, entry.key)) {
+                        result.labels[step.label] = entry.caption;
+                    }
+                }
+                break;
+            }
+            case StepKind::RawPiece:
+                result.labels[step.label] = Caption::OfPiece(Cut(text, step.window));
+                break;
+            case StepKind::ModelBlock:
+                for (LabelIndex label : step.block) {
+                    result.labels[label] = Caption::NoData();
+                }
+                for (const ModelRule& rule : step.rules) {
+                    if (rule.first.HoldsFor(text) && rule.second.HoldsFor(text)) {
+                        for (std::size_t i = 0; i < kBlock; ++i) {
+                            result.labels[step.block[i]] =
+                                Caption::Of(rule.texts[i], rule.widths[i]);
+                        }
+                    }
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace vin
