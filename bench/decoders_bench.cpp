@@ -31,10 +31,10 @@ const bool kRegistered = [] {
     for (const Sample& sample : kSamples) {
         const vin::Page* page = vin::FindPage(sample.page);
         const std::string name(sample.page);
-        benchmark::RegisterBenchmark((name + "/vin").c_str(), BM_Decode, page,
-                                     std::u32string(sample.vin));
-        benchmark::RegisterBenchmark((name + "/miss").c_str(), BM_Decode, page,
-                                     std::u32string(sample.miss));
+        benchmark::RegisterBenchmark(
+            (name + "/vin").c_str(), BM_Decode, page, std::u32string(sample.vin));
+        benchmark::RegisterBenchmark(
+            (name + "/miss").c_str(), BM_Decode, page, std::u32string(sample.miss));
         benchmark::RegisterBenchmark((name + "/empty").c_str(), BM_Decode, page, std::u32string());
         std::u32string huge(sample.vin);
         huge.resize(100000, U'Z');

@@ -5,11 +5,16 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel", kNoData, true},  {"Тип :", "lblType", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant"},   {"Тип топлива :", "lblFuel"},
-    {"Количество дверей :", "lblDoors"},      {"Год выпуска :", "lblYear"},
-    {"Страна происхождения :", "lblCountry"}, {"Код марки :", "lblCode"},
-    {"Годы выпуска модели :", "lblYears"},    {"Сборочный завод :", "lblPlant"},
+    {"Модель :", "lblModel", kNoData, true},
+    {"Тип :", "lblType", kNoData, true},
+    {"Код изготовителя :", "lblCodePlant"},
+    {"Тип топлива :", "lblFuel"},
+    {"Количество дверей :", "lblDoors"},
+    {"Год выпуска :", "lblYear"},
+    {"Страна происхождения :", "lblCountry"},
+    {"Код марки :", "lblCode"},
+    {"Годы выпуска модели :", "lblYears"},
+    {"Сборочный завод :", "lblPlant"},
     {"Текущий номер изделия :", "lblNumber"},
 };
 

@@ -5,10 +5,14 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel11", kNoData, true},  {"Тип :", "lblType11", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant11"},   {"Тип топлива :", "lblFuel11"},
-    {"Количество дверей :", "lblDoors11"},      {"Мтровой индекс производителя :", "lblCountry11"},
-    {"Область назначения :", "lblCode11"},      {"Годы выпуска модели :", "lblYears11"},
+    {"Модель :", "lblModel11", kNoData, true},
+    {"Тип :", "lblType11", kNoData, true},
+    {"Код изготовителя :", "lblCodePlant11"},
+    {"Тип топлива :", "lblFuel11"},
+    {"Количество дверей :", "lblDoors11"},
+    {"Мтровой индекс производителя :", "lblCountry11"},
+    {"Область назначения :", "lblCode11"},
+    {"Годы выпуска модели :", "lblYears11"},
     {"Текущий номер изделия :", "lblNumber11"},
 };
 

@@ -8,8 +8,18 @@ namespace vin {
 namespace {
 
 constexpr std::array<const Page*, 12> kPages = {
-    &kAudi, &kBmw,   &kLada,   &kMercedes,   &kNissan, &kOpel,
-    &kSeat, &kSkoda, &kToyota, &kVolkswagen, &kVolvo,  &kJeep,
+    &kAudi,
+    &kBmw,
+    &kLada,
+    &kMercedes,
+    &kNissan,
+    &kOpel,
+    &kSeat,
+    &kSkoda,
+    &kToyota,
+    &kVolkswagen,
+    &kVolvo,
+    &kJeep,
 };
 
 void AddOnce(std::vector<std::string>& out, std::string text) {
@@ -83,8 +93,9 @@ std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label) {
     }
     if (page.captions_of != nullptr) {
         for (const Caption& caption : page.captions_of(label)) {
-            AddOnce(out, caption.form == Form::Piece ? std::string(caption.piece.size(), 'W')
-                                                     : Render(caption));
+            AddOnce(out,
+                    caption.form == Form::Piece ? std::string(caption.piece.size(), 'W')
+                                                : Render(caption));
         }
     }
     return out;

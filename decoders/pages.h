@@ -34,8 +34,8 @@ constexpr LabelIndex IndexOf(std::span<const Row> rows, std::string_view label) 
 // The six labels of a page's model block: lblModel, lblType, lblCodePlant, lblFuel, lblDoors and
 // lblYears, each with the page's suffix.
 constexpr BlockLabels ModelBlockLabels(std::span<const Row> rows, std::string_view suffix) {
-    constexpr std::string_view kNames[kBlock] = {"lblModel", "lblType",  "lblCodePlant",
-                                                 "lblFuel",  "lblDoors", "lblYears"};
+    constexpr std::string_view kNames[kBlock] = {
+        "lblModel", "lblType", "lblCodePlant", "lblFuel", "lblDoors", "lblYears"};
     BlockLabels labels{};
     for (std::size_t b = 0; b < kBlock; ++b) {
         bool found = false;

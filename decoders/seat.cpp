@@ -5,10 +5,14 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel5", kNoData, true}, {"Тип :", "lblType5", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant5"},  {"Тип топлива :", "lblFuel5"},
-    {"Количество дверей :", "lblDoors5"},     {"Годы выпуска модели :", "lblYears5"},
-    {"Сборочный завод :", "lblPlant5"},       {"Текущий номер изделия :", "lblNumber5"},
+    {"Модель :", "lblModel5", kNoData, true},
+    {"Тип :", "lblType5", kNoData, true},
+    {"Код изготовителя :", "lblCodePlant5"},
+    {"Тип топлива :", "lblFuel5"},
+    {"Количество дверей :", "lblDoors5"},
+    {"Годы выпуска модели :", "lblYears5"},
+    {"Сборочный завод :", "lblPlant5"},
+    {"Текущий номер изделия :", "lblNumber5"},
 };
 
 constexpr char kNote[] =

@@ -5,10 +5,14 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel10", kNoData, true}, {"Тип :", "lblType10", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant10"},  {"Тип топлива :", "lblFuel10"},
-    {"Количество дверей :", "lblDoors10"},     {"Мировой индекс производителя :", "lblCountry10"},
-    {"Годы выпуска модели :", "lblYears10"},   {"Текущий номер изделия :", "lblNumber10"},
+    {"Модель :", "lblModel10", kNoData, true},
+    {"Тип :", "lblType10", kNoData, true},
+    {"Код изготовителя :", "lblCodePlant10"},
+    {"Тип топлива :", "lblFuel10"},
+    {"Количество дверей :", "lblDoors10"},
+    {"Мировой индекс производителя :", "lblCountry10"},
+    {"Годы выпуска модели :", "lblYears10"},
+    {"Текущий номер изделия :", "lblNumber10"},
 };
 
 constexpr char kNote[] =

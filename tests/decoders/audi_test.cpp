@@ -11,8 +11,12 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel"), c.at("lblType"),  c.at("lblCodePlant"),
-            c.at("lblFuel"),  c.at("lblDoors"), c.at("lblYears")};
+    return {c.at("lblModel"),
+            c.at("lblType"),
+            c.at("lblCodePlant"),
+            c.at("lblFuel"),
+            c.at("lblDoors"),
+            c.at("lblYears")};
 }
 
 TEST(AudiTest, DecodesAFullVin) {
@@ -22,8 +26,9 @@ TEST(AudiTest, DecodesAFullVin) {
     EXPECT_EQ(c.at("lblYear"), "\"M\" = 1991");
     EXPECT_EQ(c.at("lblPlant"), "\"N\" = Неккар-Зульм (ФРГ)");
     EXPECT_EQ(c.at("lblNumber"), "012345");
-    EXPECT_EQ(ModelBlock(c), (std::vector<std::string>{"100", "100, 200, Avant", "44", "B", "5",
-                                                       "с 1988 по 1990"}));
+    EXPECT_EQ(
+        ModelBlock(c),
+        (std::vector<std::string>{"100", "100, 200, Avant", "44", "B", "5", "с 1988 по 1990"}));
 }
 
 struct ModelCase {

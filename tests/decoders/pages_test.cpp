@@ -14,9 +14,19 @@ TEST(PagesTest, TwelvePagesInTabOrder) {
     for (const Page* page : Pages()) {
         tabs.push_back(page->tab);
     }
-    EXPECT_EQ(tabs, (std::vector<std::string_view>{"Audi", "BMW", "Lada", "Mercedes Benz", "Nissan",
-                                                   "Opel", "Seat", "Skoda", "Toyota", "Volkswagen",
-                                                   "Volvo", "JEEP"}));
+    EXPECT_EQ(tabs,
+              (std::vector<std::string_view>{"Audi",
+                                             "BMW",
+                                             "Lada",
+                                             "Mercedes Benz",
+                                             "Nissan",
+                                             "Opel",
+                                             "Seat",
+                                             "Skoda",
+                                             "Toyota",
+                                             "Volkswagen",
+                                             "Volvo",
+                                             "JEEP"}));
 }
 
 TEST(PagesTest, EveryPageIsWellFormed) {

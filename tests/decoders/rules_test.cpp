@@ -73,8 +73,13 @@ TEST(Utf8Test, RoundTripsAndRejectsInvalidInput) {
     ASSERT_TRUE(FromUtf8(text, out));
     EXPECT_EQ(out, (std::u32string{U'Ж', U'😀', U'\0', U'Z'}));
     EXPECT_EQ(ToUtf8(out), text);
-    for (const char* bad : {"\xC3", "\xC3\x28", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                            "\xFF", "\xC0\xAF"}) {
+    for (const char* bad : {"\xC3",
+                            "\xC3\x28",
+                            "\xE0\x80\x80",
+                            "\xED\xA0\x80",
+                            "\xF4\x90\x80\x80",
+                            "\xFF",
+                            "\xC0\xAF"}) {
         EXPECT_FALSE(FromUtf8(bad, out)) << "accepted an invalid sequence";
     }
 }
@@ -122,10 +127,12 @@ TEST(StepsTest, EveryLabelIsWrittenEvenWithoutAMatch) {
 }
 
 TEST(StepsTest, ALaterModelRuleOverwritesAnEarlierOne) {
-    EXPECT_EQ(RunAll(U"ABX"), (std::vector<std::string>{"first", "second", "BX", "m1", "t1", "c1",
-                                                        "f1", "d1", "y1"}));
-    EXPECT_EQ(RunAll(U"ABC"), (std::vector<std::string>{"first", "second", "BC", "m2  ", "t2", "c2",
-                                                        "f2", "d2", "y2"}));
+    EXPECT_EQ(
+        RunAll(U"ABX"),
+        (std::vector<std::string>{"first", "second", "BX", "m1", "t1", "c1", "f1", "d1", "y1"}));
+    EXPECT_EQ(
+        RunAll(U"ABC"),
+        (std::vector<std::string>{"first", "second", "BC", "m2  ", "t2", "c2", "f2", "d2", "y2"}));
     EXPECT_EQ(RunAll(U"A")[3], "нет данных") << "a short piece matches no rule";
 }
 
