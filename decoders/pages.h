@@ -17,7 +17,6 @@ struct Row {
     std::string_view label;            // result label name
     std::string_view first = kNoData;  // caption at start
     bool highlighted = false;          // drawn in the active-caption colour (model and type)
-    bool wraps = false;                // fixed width, word-wrapped
 };
 
 // Finds a label's index among a page's rows; fails to compile when used in a constant

@@ -15,7 +15,7 @@ constexpr Row kRows[] = {
     {"Страна:", "lbCountry"},
     {"Модельный год:", "lbYear"},
     {"Серийный номер:", "lbSerNum"},
-    {"Контрольная цифра :", "lbCheckResult", kNoData, false, true},
+    {"Контрольная цифра :", "lbCheckResult"},
 };
 
 constexpr char kNote[] =

@@ -1,0 +1,44 @@
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "guide.h"
+
+namespace {
+
+// Qt aborts when it finds no display; say so plainly instead.
+bool haveDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0') {
+        return true;
+    }
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!haveDisplay()) {
+        std::fputs("vin: нет дисплея (не задан DISPLAY или WAYLAND_DISPLAY), окно не открыть\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vin"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+
+    TfmGuide fmGuide;
+    fmGuide.adjustSize();
+    if (const QScreen* screen = fmGuide.screen()) {
+        fmGuide.move(screen->availableGeometry().center() - fmGuide.rect().center());
+    }
+    fmGuide.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,27 @@
+#include "uppercase.h"
+
+QValidator::State UpperCaseValidator::validate(QString& input, int& /*pos*/) const {
+    toUpperInPlace(input);
+    return Acceptable;
+}
+
+void UpperCaseValidator::toUpperInPlace(QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            const char32_t upper = QChar::toUpper(code);
+            if (upper != code && QChar::requiresSurrogates(upper)) {
+                text[i] = QChar(QChar::highSurrogate(upper));
+                text[i + 1] = QChar(QChar::lowSurrogate(upper));
+            }
+            ++i;
+            continue;
+        }
+        const QChar upper = c.toUpper();
+        if (upper != c) {
+            text[i] = upper;
+        }
+    }
+}

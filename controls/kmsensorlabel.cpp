@@ -1,0 +1,3 @@
+#include "kmsensorlabel.h"
+
+TKmSensorLabel::TKmSensorLabel(QWidget* parent) : QLabel(parent) {}
