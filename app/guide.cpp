@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "kmsensorlabel.h"
 #include "links.h"
@@ -116,9 +117,9 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     auto* edit = new QLineEdit(sheet);
     edit->setObjectName(qs(page.edit));
     edit->setValidator(new UpperCaseValidator(edit));
-    if (page.max_length != 0) {
-        edit->setMaxLength(static_cast<int>(page.max_length));
-    }
+    // A line edit holds 32767 characters unless told otherwise; only the JEEP box has a limit.
+    edit->setMaxLength(page.max_length != 0 ? static_cast<int>(page.max_length)
+                                            : std::numeric_limits<int>::max());
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(20, QChar('W'))));
     edit->setAccessibleName(qs(page.heading));
     top->addWidget(edit);
