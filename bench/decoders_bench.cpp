@@ -16,6 +16,7 @@ struct Sample {
 
 constexpr Sample kSamples[] = {
     {"audi", U"WAUZZZ44ZMN012345", U"WAUZZZ99ZMN012345"},
+    {"volkswagen", U"WVWZZZ1GZLW123456", U"WVWZZZ99ZLW123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
