@@ -16,6 +16,10 @@ struct Sample {
 
 constexpr Sample kSamples[] = {
     {"audi", U"WAUZZZ44ZMN012345", U"WAUZZZ99ZMN012345"},
+    {"lada", U"VAZ21093ZK1234567", U"VAZ21013ZK1234567"},
+    {"seat", U"VSS023A4ZKD123456", U"VSS029A4ZKD123456"},
+    {"skoda", U"TMBADA200N4123456", U"TMBADA999N4123456"},
+    {"volkswagen", U"WVWZZZ1GZLW123456", U"WVWZZZ99ZLW123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {

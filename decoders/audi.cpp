@@ -1,3 +1,5 @@
+#include "audi.h"
+
 #include "pages.h"
 
 namespace vin {
@@ -31,27 +33,6 @@ constexpr Entry kMakeCodes[] = {
     Keyed("AC", "AUDI (RS2)"),
 };
 
-constexpr Entry kPlants[] = {
-    Keyed("A", "Ингольштадт (ФРГ)"),
-    Keyed("B", "Брюссель (Бельгия)"),
-    Keyed("C", "CCM - Tajpeh"),
-    Keyed("D", "Барселона (Испания)"),
-    Keyed("E", "Эмден (ФРГ)"),
-    Keyed("G", "Грац (Австрия)"),
-    Keyed("H", "Ганновер (ФРГ)"),
-    Keyed("K", "Оснабрюк (ФРГ)"),
-    Keyed("M", "Пуэбло (Мексика)"),
-    Keyed("N", "Неккар-Зульм (ФРГ)"),
-    Keyed("P", "Мозель (ФРГ)"),
-    Keyed("R", "Марторель (Испания)"),
-    Keyed("S", "Зальцгиттер (ФРГ)"),
-    Keyed("T", "Сараево (Босния)"),
-    Keyed("V", "Вест-Мореленд (США)"),
-    Keyed("W", "Вольфсбург (ФРГ)"),
-    Keyed("Y", "Баселона, Памплона (Испания)"),
-    Keyed("Z", "Цуффенхаузен (ФРГ)"),
-};
-
 // Model code at 7-8, and for some codes the plant letter at 11.
 constexpr ModelRule kModels[] = {
     {At(7, "81"), {}, {"80", "80,90", "81", "B", "2", "с 1981 по 1986"}},
@@ -71,7 +52,7 @@ constexpr Step kSteps[] = {
     EitherOr(L("lblCountry"), {1, 1}, kCountries),
     EitherOr(L("lblCode"), {2, 2}, kMakeCodes),
     EitherOr(L("lblYear"), kModelYearWindow, kModelYearLetters),
-    EitherOr(L("lblPlant"), {11, 1}, kPlants),
+    EitherOr(L("lblPlant"), {11, 1}, kAudiPlants),
     RawPiece(L("lblNumber"), {12, 6}),
     ModelBlock(ModelBlockLabels(kRows, ""), kModels),
 };

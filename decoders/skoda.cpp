@@ -17,6 +17,37 @@ constexpr Row kRows[] = {
     {"Текущий номер изделия :", "lblNumber6"},
 };
 
+constexpr LabelIndex L(std::string_view name) {
+    return IndexOf(kRows, name);
+}
+
+// World manufacturer code at 1-3.
+constexpr Entry kManufacturers[] = {
+    Keyed("TMB", "Шкода Млада Болеслав"),
+};
+
+// Plant digit at 11; the label shows the text alone.
+constexpr Entry kPlants[] = {
+    Plain("4", "Млада Болеслав"),
+    Plain("5", "Красины"),
+};
+
+// Model key at 4-9.
+constexpr ModelRule kModels[] = {
+    {At(4, "ADA200"), {}, {"Favorit", "Favorit 136", "781", "B", "5", "с 1989 по 1993"}},
+    {At(4, "ADA300"), {}, {"Favorit", "Favorit 136", "781", "B", "5", "с 1990 по 1993"}},
+    {At(4, "CEA200"), {}, {"Forman", "Forman L", "785", "B", "5", "с 1992 по 1993"}},
+    {At(4, "CEA300"), {}, {"Forman", "Forman LS", "785", "B", "5", "с 1990 по 1993"}},
+};
+
+constexpr Step kSteps[] = {
+    EitherOr(L("lblIndex6"), {1, 3}, kManufacturers),
+    ResetAndOverwrite(L("lblPlant6"), {11, 1}, kPlants),
+    EitherOr(L("lblYear6"), kModelYearWindow, kModelYearLetters),
+    RawPiece(L("lblNumber6"), {12, 6}),
+    ModelBlock(ModelBlockLabels(kRows, "6"), kModels),
+};
+
 constexpr char kNote[] =
     "У всех моделей Skoda идентификационный номер выбит справа\r"
     "на моторном щите.";
@@ -35,6 +66,7 @@ const Page kSkoda = {
     .rows = kRows,
     .separator = 6,
     .note = kNote,
+    .steps = kSteps,
 };
 
 }  // namespace vin

@@ -1,3 +1,7 @@
+#include <array>
+#include <cstddef>
+
+#include "audi.h"
 #include "pages.h"
 
 namespace vin {
@@ -15,6 +19,61 @@ constexpr Row kRows[] = {
     {"Годы выпуска модели :", "lblYears7"},
     {"Сборочный завод :", "lblPlant7"},
     {"Текущий номер изделия :", "lblNumber7"},
+};
+
+constexpr LabelIndex L(std::string_view name) {
+    return IndexOf(kRows, name);
+}
+
+// World manufacturer code at 1-3; the label shows the text alone.
+constexpr Entry kManufacturers[] = {
+    Plain("WVW", "Легковые автомобили"),
+    Plain("WV2", "Микроавтобусы"),
+    Plain("1VW", "Фольксваген оф Америка"),
+    Plain("3VW", "Фольксваген де Мексика"),
+    Plain("WV1", "Малотоннажные грузовые авто."),
+};
+
+// The Audi plants, with Taro (9) in front and Graz (G) under its longer name.
+constexpr std::array<Entry, std::size(kAudiPlants) + 1> VolkswagenPlants() {
+    std::array<Entry, std::size(kAudiPlants) + 1> plants{Keyed("9", "Таро (бывш. Япония)")};
+    for (std::size_t i = 0; i < std::size(kAudiPlants); ++i) {
+        plants[i + 1] = kAudiPlants[i].key == "G" ? Keyed("G", "Штейер Даймлер Пух, Грац (Австрия)")
+                                                  : kAudiPlants[i];
+    }
+    return plants;
+}
+
+constexpr auto kPlants = VolkswagenPlants();
+
+// Model code at 7-8. An empty text leaves the label blank; "53I" and "35I" end in the letter I.
+constexpr ModelRule kModels[] = {
+    {At(7, "86"), {}, {"Polo", "Steiheck", "87C", "B", "3", "с 1981 по 1986"}},
+    {At(7, "87"), {}, {"Polo", "Cpe, Classic, Derby", "86C", "B", "3", "с 1982 по 1986"}},
+    {At(7, "80"), {}, {"Polo", "Polo", "86C", "B", "3", "с 1990 по 1994"}},
+    {At(7, "6N"), {}, {"Polo", "Polo", "", "B", "2", "с 1994"}},
+    {At(7, "17"), {}, {"Golf", "Golf I", "155", "B", "2", "с 1981 по 1983"}},
+    {At(7, "19"), {}, {"Golf", "Golf II", "19E", "B", "2", "с 1983 по 1989"}},
+    {At(7, "1G"), {}, {"Jetta", "Jetta II", "19E", "B", "2", "с 1989 по 1991"}},
+    {At(7, "1H"), {}, {"Golf", "Golf III, Variant", "1HX", "B", "2", "с 1991"}},
+    {At(7, "15"), {}, {"Golf", "Cabriolet I", "155", "D", "3", "с 1979 по 1983"}},
+    {At(7, "1E"), {}, {"Golf", "Cabriolet II", "1HX", "B", "4", "с 1994"}},
+    {At(7, "16"), {}, {"Jetta", "Jetta I, II", "15, 19", "D", "2", "с 1981 по 1989"}},
+    {At(7, "53"), {}, {"Scirocco", "Scirocco II", "53B", "", "", "с 1981 по 1992"}},
+    {At(7, "14"), {}, {"Caddy", "Caddy", "15", "D", "3", "с 1985 по 1992"}},
+    {At(7, "50"), {}, {"Corrado", "Corrado", "53I", "", "", "с 1989"}},
+    {At(7, "32"), {}, {"Passat", "Stufen/Fliessneck", "32B", "", "", "с 1981 по 1988"}},
+    {At(7, "31"), {}, {"Passat", "Variant", "32B", "", "", "с 1981 по 1988"}},
+    {At(7, "33"), {}, {"Passat", "Passat", "35I", "", "", "с 1988 по 1993"}},
+    {At(7, "3A"), {}, {"Passat", "Passat", "35I", "", "", "с 1993"}},
+};
+
+constexpr Step kSteps[] = {
+    ResetAndOverwrite(L("lblIndex7"), {1, 3}, kManufacturers),
+    EitherOr(L("lblYear7"), kModelYearWindow, kModelYearLetters),
+    EitherOr(L("lblPlant7"), {11, 1}, kPlants),
+    RawPiece(L("lblNumber7"), {12, 6}),
+    ModelBlock(ModelBlockLabels(kRows, "7"), kModels),
 };
 
 constexpr char kNote[] =
@@ -49,6 +108,7 @@ const Page kVolkswagen = {
     .rows = kRows,
     .separator = 6,
     .note = kNote,
+    .steps = kSteps,
 };
 
 }  // namespace vin
