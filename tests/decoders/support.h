@@ -40,7 +40,9 @@ inline std::string Padded(std::string_view text, std::size_t width) {
 
 // "KEY" = MEANING
 inline std::string KeyedText(std::string_view key, std::string_view meaning) {
-    return "\"" + std::string(key) + "\" = " + std::string(meaning);
+    std::string text = "\"";
+    text.append(key).append("\" = ").append(meaning);
+    return text;
 }
 
 }  // namespace vin::test
