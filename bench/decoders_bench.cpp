@@ -18,6 +18,7 @@ constexpr Sample kSamples[] = {
     {"audi", U"WAUZZZ44ZMN012345", U"WAUZZZ99ZMN012345"},
     {"nissan", U"SJNFUAN13U0123456", U"SJNZZZZZZU0123456"},
     {"opel", U"WOLZZZ191K1123456", U"WOLZZZ121K1123456"},
+    {"toyota", U"JT152EP82X0123456", U"JT1ZZZZZZX0123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
