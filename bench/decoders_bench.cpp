@@ -20,6 +20,9 @@ constexpr Sample kSamples[] = {
     {"seat", U"VSS023A4ZKD123456", U"VSS029A4ZKD123456"},
     {"skoda", U"TMBADA200N4123456", U"TMBADA999N4123456"},
     {"volkswagen", U"WVWZZZ1GZLW123456", U"WVWZZZ99ZLW123456"},
+    {"nissan", U"SJNFUAN13U0123456", U"SJNZZZZZZU0123456"},
+    {"opel", U"WOLZZZ191K1123456", U"WOLZZZ121K1123456"},
+    {"toyota", U"JT152EP82X0123456", U"JT1ZZZZZZX0123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
