@@ -229,7 +229,7 @@ TEST(BmwTableTest, TextsOfEveryRow) {
         }
 
         const bool diesel = type.starts_with("324") || type.starts_with("524");
-        EXPECT_EQ(fuel, diesel ? "D" : "B") << type;
+        EXPECT_EQ(fuel, std::string_view(diesel ? "D" : "B")) << type;
         EXPECT_TRUE(doors == "2" || doors == "4" || doors == "5") << doors;
 
         const std::string y(years_text);
