@@ -16,6 +16,9 @@ struct Sample {
 
 constexpr Sample kSamples[] = {
     {"audi", U"WAUZZZ44ZMN012345", U"WAUZZZ99ZMN012345"},
+    {"bmw", U"WBSAK01000F123456", U"WBAZZ99000F123456"},
+    {"mercedes", U"WDB1243931A123456", U"WDB1249991A123456"},
+    {"volvo", U"YV1965752M1123456", U"YV1ZZ123ZM1123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
