@@ -23,6 +23,9 @@ constexpr Sample kSamples[] = {
     {"nissan", U"SJNFUAN13U0123456", U"SJNZZZZZZU0123456"},
     {"opel", U"WOLZZZ191K1123456", U"WOLZZZ121K1123456"},
     {"toyota", U"JT152EP82X0123456", U"JT1ZZZZZZX0123456"},
+    {"bmw", U"WBSAK01000F123456", U"WBAZZ99000F123456"},
+    {"mercedes", U"WDB1243931A123456", U"WDB1249991A123456"},
+    {"volvo", U"YV1965752M1123456", U"YV1ZZ123ZM1123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
