@@ -55,19 +55,6 @@ constexpr std::array<ModelRule, N> Filled(std::array<ModelRule, N> rules) {
     return rules;
 }
 
-// The tables one after another, in their order.
-template <std::size_t... N>
-constexpr std::array<ModelRule, (N + ...)> Joined(const std::array<ModelRule, N>&... tables) {
-    std::array<ModelRule, (N + ...)> all{};
-    std::size_t i = 0;
-    for (std::span<const ModelRule> table : {std::span<const ModelRule>(tables)...}) {
-        for (const ModelRule& rule : table) {
-            all[i++] = rule;
-        }
-    }
-    return all;
-}
-
 // clang-format off
 constexpr auto kMicra = Filled(std::to_array<ModelRule>({
     {At(4, "EAAK11"), {}, {"Micra", "Micra 1000", "K11", "B", "3", "c 1993"}},

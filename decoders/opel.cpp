@@ -52,19 +52,6 @@ constexpr Entry kPlants[] = {
     Plain("Z", "Измир (Турция)"),
 };
 
-// The tables one after another, in their order.
-template <std::size_t... N>
-constexpr std::array<ModelRule, (N + ...)> Joined(const std::array<ModelRule, N>&... tables) {
-    std::array<ModelRule, (N + ...)> all{};
-    std::size_t i = 0;
-    for (std::span<const ModelRule> table : {std::span<const ModelRule>(tables)...}) {
-        for (const ModelRule& rule : table) {
-            all[i++] = rule;
-        }
-    }
-    return all;
-}
-
 // Model code at 8-9; model and type blank-filled to 11 and 27 characters.
 // clang-format off
 constexpr auto kCodes = BlankFilled(std::to_array<ModelRule>({

@@ -153,12 +153,27 @@ void RunSteps(std::span<const Step> steps, Text text, Result& result) {
             case StepKind::RawPiece:
                 result.labels[step.label] = Caption::OfPiece(Cut(text, step.window));
                 break;
-            case StepKind::ModelBlock:
+            case StepKind::ModelBlock: {
                 for (LabelIndex label : step.block) {
                     result.labels[label] = Caption::NoData();
                 }
+                // Rules mostly share their first window: cut and pack its piece once.
+                Window window{};
+                std::size_t length = 0;
+                std::uint64_t packed = kUnpackable;
                 for (const ModelRule& rule : step.rules) {
-                    if (rule.first.HoldsFor(text) && rule.second.HoldsFor(text)) {
+                    const Condition& first = rule.first;
+                    if (first.window.start != window.start ||
+                        first.window.length != window.length) {
+                        window = first.window;
+                        const Text piece = Cut(text, window);
+                        length = piece.size();
+                        packed = Packed(piece);
+                    }
+                    if (length != first.key.size() || packed != first.packed) {
+                        continue;
+                    }
+                    if (rule.second.HoldsFor(text)) {
                         for (std::size_t i = 0; i < kBlock; ++i) {
                             result.labels[step.block[i]] =
                                 Caption::Of(rule.texts[i], rule.widths[i]);
@@ -166,6 +181,7 @@ void RunSteps(std::span<const Step> steps, Text text, Result& result) {
                     }
                 }
                 break;
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,20 +106,59 @@ constexpr Entry Quoted(std::string_view key) {
     return {key, {Form::Quoted, 0, key, {}, {}}};
 }
 
+// Up to eight ASCII characters packed into one number, so that a model rule's key is compared
+// in one step. Pieces that hold anything else pack to kUnpackable, which equals no key.
+inline constexpr std::uint64_t kUnpackable = ~std::uint64_t{0};
+
+constexpr std::uint64_t Packed(std::string_view key) {
+    if (key.size() > 8) {
+        return kUnpackable;
+    }
+    std::uint64_t packed = 0;
+    for (char c : key) {
+        packed = (packed << 8) | static_cast<unsigned char>(c);
+    }
+    return packed;
+}
+
+constexpr std::uint64_t Packed(Text piece) {
+    if (piece.size() > 8) {
+        return kUnpackable;
+    }
+    std::uint64_t packed = 0;
+    for (char32_t c : piece) {
+        if (c == 0 || c > 0x7F) {
+            return kUnpackable;
+        }
+        packed = (packed << 8) | c;
+    }
+    return packed;
+}
+
 // A condition of a model rule: the piece of the window equals the key. A condition without a
 // window always holds.
 struct Condition {
     Window window;
     std::string_view key;
+    std::uint64_t packed = 0;  // Packed(key)
 
     constexpr bool HoldsFor(Text text) const {
         return window.length == 0 || Matches(Cut(text, window), key);
     }
 };
 
-// The key at a start position: the window is as long as the key.
+// The key at a start position: the window is as long as the key. Keys of model rules are ASCII
+// and at most eight characters long.
 constexpr Condition At(std::uint8_t start, std::string_view key) {
-    return {{start, static_cast<std::uint8_t>(key.size())}, key};
+    if (key.empty() || key.size() > 8) {
+        throw "a model rule's key has one to eight characters";
+    }
+    for (char c : key) {
+        if (c == 0 || static_cast<unsigned char>(c) > 0x7F) {
+            throw "a model rule's key is ASCII";
+        }
+    }
+    return {{start, static_cast<std::uint8_t>(key.size())}, key, Packed(key)};
 }
 
 inline constexpr std::size_t kBlock = 6;  // model, type, maker code, fuel, doors, years
@@ -141,6 +181,19 @@ constexpr std::array<ModelRule, N> BlankFilled(std::array<ModelRule, N> rules, B
         rule.widths = widths;
     }
     return rules;
+}
+
+// Tables of rules one after another, in their order.
+template <std::size_t... N>
+constexpr std::array<ModelRule, (N + ...)> Joined(const std::array<ModelRule, N>&... tables) {
+    std::array<ModelRule, (N + ...)> all{};
+    std::size_t i = 0;
+    for (std::span<const ModelRule> table : {std::span<const ModelRule>(tables)...}) {
+        for (const ModelRule& rule : table) {
+            all[i++] = rule;
+        }
+    }
+    return all;
 }
 
 // The kinds of step by which a decoder writes its labels.
