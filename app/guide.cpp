@@ -237,7 +237,7 @@ QWidget* TfmGuide::buildFooter() {
     KmSensorLabel2->setAccessibleName(QStringLiteral("Электронная почта"));
     for (TKmSensorLabel* link : {KmSensorLabel1, KmSensorLabel2}) {
         link->setCursor(Qt::PointingHandCursor);
-        link->setFocusPolicy(Qt::StrongFocus);
+        link->setFocusPolicy(Qt::TabFocus);
         link->setOnColor(activeCaptionColor());
         link->setOnSize(link->font().pointSize());
         link->setOnName(link->font().family());

@@ -194,6 +194,9 @@ void TKmSensorLabel::paintEvent(QPaintEvent* event) {
         QStylePainter painter(this);
         QStyleOptionFocusRect option;
         option.initFrom(this);
+        // Around the text, not the whole width that a layout may give the label.
+        option.rect = QStyle::alignedRect(
+            layoutDirection(), alignment(), sizeHint().boundedTo(size()), rect());
         option.backgroundColor = palette().color(backgroundRole());
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
