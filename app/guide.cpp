@@ -1,5 +1,6 @@
 #include "guide.h"
 
+#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -232,6 +234,18 @@ QWidget* TfmGuide::buildFooter() {
     KmSensorLabel2 = new TKmSensorLabel(footer);
     KmSensorLabel2->setObjectName("KmSensorLabel2");
     KmSensorLabel2->setText(QString::fromLatin1(kMailAddress));
+    KmSensorLabel1->setAccessibleName(QStringLiteral("Сайт в Интернете"));
+    KmSensorLabel2->setAccessibleName(QStringLiteral("Электронная почта"));
+    for (TKmSensorLabel* link : {KmSensorLabel1, KmSensorLabel2}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->setFocusPolicy(Qt::TabFocus);
+        link->setOnColor(activeCaptionColor());
+        link->setOnSize(link->font().pointSize());
+        link->setOnName(link->font().family());
+        link->setOnStyle(TKmSensorLabel::Underline);
+    }
+    connect(KmSensorLabel1, &TKmSensorLabel::clicked, this, &TfmGuide::KmSensorLabel1Click);
+    connect(KmSensorLabel2, &TKmSensorLabel::clicked, this, &TfmGuide::KmSensorLabel2Click);
     grid->addWidget(KmSensorLabel1, 0, 1);
     grid->addWidget(KmSensorLabel2, 1, 1);
     grid->setColumnStretch(2, 1);
@@ -366,4 +380,12 @@ void TfmGuide::btJEEPClick() {
 
 void TfmGuide::sbViewClick() {
     fmView->exec();
+}
+
+// A missing browser or mail program shows nothing: the result of the open is not used.
+void TfmGuide::KmSensorLabel1Click() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + QString::fromLatin1(kWebAddress)));
+}
+void TfmGuide::KmSensorLabel2Click() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMailAddress)));
 }

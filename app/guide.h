@@ -56,6 +56,9 @@ class TfmGuide : public QWidget {
 
     void sbViewClick();
 
+    void KmSensorLabel1Click();
+    void KmSensorLabel2Click();
+
   private:
     struct PageWidgets {
         const vin::Page* page = nullptr;
