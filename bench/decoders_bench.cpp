@@ -16,6 +16,7 @@ struct Sample {
 
 constexpr Sample kSamples[] = {
     {"audi", U"WAUZZZ44ZMN012345", U"WAUZZZ99ZMN012345"},
+    {"jeep", U"1J4GZ58SXVC123456", U"1J4GQ58SXVC123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
