@@ -140,7 +140,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
         sbView = new QToolButton(sheet);
         sbView->setObjectName("sbView");
         sbView->setAutoRaise(true);
-        sbView->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        sbView->setIcon(viewButtonIcon());
         sbView->setToolTip(QStringLiteral("Подробный просмотр"));
         sbView->setAccessibleName(sbView->toolTip());
         connect(sbView, &QToolButton::clicked, this, &TfmGuide::sbViewClick);

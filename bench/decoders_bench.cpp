@@ -26,6 +26,7 @@ constexpr Sample kSamples[] = {
     {"bmw", U"WBSAK01000F123456", U"WBAZZ99000F123456"},
     {"mercedes", U"WDB1243931A123456", U"WDB1249991A123456"},
     {"volvo", U"YV1965752M1123456", U"YV1ZZ123ZM1123456"},
+    {"jeep", U"1J4GZ58SXVC123456", U"1J4GQ58SXVC123456"},
 };
 
 void BM_Decode(benchmark::State& state, const vin::Page* page, std::u32string text) {
