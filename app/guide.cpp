@@ -99,6 +99,13 @@ TfmGuide::TfmGuide(QWidget* parent)
         pcVin->addTab(buildPage(*page), qs(page->tab));
     }
     pcVin->setCurrentIndex(pcVin->count() - 1);  // the JEEP page
+    // The VIN can be typed at once, on whichever page is shown.
+    connect(pcVin, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) {
+            pages_[static_cast<std::size_t>(index)].edit->setFocus();
+        }
+    });
+    pages_.back().edit->setFocus();
 
     panelLayout->addWidget(buildFooter());
 

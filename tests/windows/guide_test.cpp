@@ -1,4 +1,6 @@
 // The main window as a user meets it: pages, edit boxes, result labels and location notes.
+#include "guide.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "guide.h"
 #include "pages.h"
 
 namespace {
@@ -66,7 +67,7 @@ void typeText(QWidget* widget, const QString& text) {
 class GuideTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     TfmGuide* window = nullptr;
 
     template <typename T>
@@ -79,11 +80,12 @@ private:
     }
     QString label(const char* name) { return find<QLabel>(name)->text(); }
 
-private slots:
+  private slots:
     void init() {
         window = new TfmGuide;
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
     void cleanup() {
         delete window;
@@ -95,6 +97,11 @@ private slots:
         QCOMPARE(tabs->count(), 12);
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("JEEP"));
         QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("JEEP"));
+        // The VIN can be typed at once, and on every page that is opened.
+        QTRY_COMPARE(QApplication::focusWidget(), find<QLineEdit>("edJeep"));
+        tabs->setCurrentIndex(3);
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("Edit4"));
+        tabs->setCurrentIndex(11);
         int labels = 0;
         for (const vin::Page* page : vin::Pages()) {
             QVERIFY(find<QLineEdit>(page->edit.data())->text().isEmpty());
