@@ -70,9 +70,21 @@ Outcome Vindecode(const Launch& launch) {
     }
     argv.push_back(nullptr);
 
+    // The child starts with the default action for SIGPIPE, as from a shell, not with the
+    // test's own.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VINDECODE_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, VINDECODE_PATH, &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     Close(in.read);
     Close(out.write);
     Close(err.write);
