@@ -32,11 +32,11 @@ awk -v n="$count" 'BEGIN {
 }' >"$work/vins.txt"
 
 echo "$count VINs, $(wc -c <"$work/vins.txt") bytes"
-echo "command: $vindecode --format json <vins.txt >/dev/null"
+echo "command: $vindecode --format json <vins.txt >out.jsonl"
 if [ -x /usr/bin/time ]; then
     /usr/bin/time -f 'wall %e s, user %U s, system %S s, peak memory %M KiB' \
-        "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl" || true
+        "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
 else
-    time "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl" || true
+    time "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
 fi
 echo "$(wc -l <"$work/out.jsonl") records, $(wc -c <"$work/out.jsonl") bytes of output"
