@@ -42,18 +42,41 @@ struct UsageError {
     std::string message;
 };
 
-std::string MakeNames() {
-    std::string names;
-    for (const vin::Page* page : vin::Pages()) {
-        names.append(page->name);
-        names.append(", ");
+// The make names, separated by commas and wrapped into lines that start at the column of the
+// option descriptions.
+std::string MakeList(std::size_t indent, std::size_t width) {
+    std::string out(indent, ' ');
+    std::size_t column = indent;
+    const auto pages = vin::Pages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string word(pages[i]->name);
+        word.append(i + 1 < pages.size() ? "," : "");
+        if (column > indent && column + 1 + word.size() > width) {
+            out.append("\n").append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out.push_back(' ');
+            ++column;
+        }
+        out.append(word);
+        column += word.size();
     }
-    return names;
+    return out + "\n";
+}
+
+// What the edit boxes with a length limit keep: "; для JEEP берутся первые 17 знаков".
+std::string LengthLimits() {
+    std::string out;
+    for (const vin::Page* page : vin::Pages()) {
+        if (page->max_length != 0) {
+            out.append(";\nдля ").append(page->tab).append(" берутся первые ");
+            out.append(std::to_string(page->max_length)).append(" знаков");
+        }
+    }
+    return out;
 }
 
 std::string Help() {
-    std::string makes = MakeNames();
-    makes.resize(makes.size() - 2);
     return "Использование:\n"
            "  vindecode [--make МАРКА] [--format text|json] [--encoding utf-8|cp1251] [VIN ...]\n"
            "  vindecode --note МАРКА\n"
@@ -62,21 +85,24 @@ std::string Help() {
            "\n"
            "Расшифровывает VIN-номера так же, как страницы марок в окне программы.\n"
            "Каждый аргумент VIN - один номер; без аргументов номера читаются со стандартного\n"
-           "ввода, по одному в строке. Номер приводится к верхнему регистру, как в поле ввода.\n"
+           "ввода, по одному в строке. Номер приводится к верхнему регистру, как в поле ввода" +
+           LengthLimits() +
+           ".\n"
            "\n"
            "Параметры:\n"
-           "  -m, --make МАРКА         марка: " +
-           makes +
+           "  -m, --make МАРКА          марка; по умолчанию auto - по началу номера; одна из\n" +
+           MakeList(28, 80) +
+           "  -f, --format ФОРМАТ       text (по умолчанию) - блок строк на каждый номер,\n"
+           "                            json - один объект JSON в строке\n"
+           "      --encoding КОДИРОВКА  кодировка ввода и вывода: utf-8 (по умолчанию)\n"
+           "                            или cp1251\n"
+           "      --note МАРКА          где искать идентификационный номер у этой марки\n"
+           "      --list-makes          список марок\n"
+           "  -h, --help                эта справка\n"
+           "      --version             версия программы\n"
            "\n"
-           "                           или auto (по умолчанию) - по началу номера\n"
-           "  -f, --format ФОРМАТ      text (по умолчанию) - блок строк на каждый номер,\n"
-           "                           json - один объект JSON в строке\n"
-           "      --encoding КОДИРОВКА utf-8 (по умолчанию) или cp1251 - кодировка ввода и вывода\n"
-           "      --note МАРКА         где искать идентификационный номер у этой марки\n"
-           "      --list-makes         список марок\n"
-           "  -h, --help               эта справка\n"
-           "      --version            версия программы\n"
-           "\n"
+           "Номер, который не читается в кодировке ввода или марку которого не удалось\n"
+           "определить, даёт на своём месте запись об ошибке с номером строки.\n"
            "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой,\n"
            "2 - ошибка в параметрах.\n";
 }
