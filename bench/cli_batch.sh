@@ -34,8 +34,9 @@ awk -v n="$count" 'BEGIN {
 echo "$count VINs, $(wc -c <"$work/vins.txt") bytes"
 echo "command: $vindecode --format json <vins.txt >out.jsonl"
 if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f 'wall %e s, user %U s, system %S s, peak memory %M KiB' \
+    /usr/bin/time -o "$work/time.txt" -f 'wall %e s, user %U s, system %S s, peak memory %M KiB' \
         "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
+    cat "$work/time.txt"
 else
     time "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
 fi
