@@ -1,0 +1,54 @@
+#include "detect.h"
+
+#include <array>
+#include <string_view>
+
+namespace vindecode {
+
+namespace {
+
+struct Start {
+    std::string_view prefix;  // world manufacturer code, or its first characters
+    std::string_view make;    // page name
+};
+
+// No prefix here begins another prefix of a different make, so at most one row fits a text.
+constexpr Start kStarts[] = {
+    {"WAU", "audi"},       {"WBA", "bmw"},        {"WBS", "bmw"},        {"XTA", "lada"},
+    {"VAZ", "lada"},       {"WDB", "mercedes"},   {"SJN", "nissan"},     {"JN1", "nissan"},
+    {"VSK", "nissan"},     {"WOL", "opel"},       {"W0L", "opel"},       {"VSX", "opel"},
+    {"VSS", "seat"},       {"TMB", "skoda"},      {"JT", "toyota"},      {"WVW", "volkswagen"},
+    {"WV1", "volkswagen"}, {"WV2", "volkswagen"}, {"1VW", "volkswagen"}, {"3VW", "volkswagen"},
+    {"YV1", "volvo"},      {"XLB", "volvo"},      {"XLD", "volvo"},      {"1J", "jeep"},
+    {"2J", "jeep"},        {"3J", "jeep"},        {"4J", "jeep"},
+};
+
+struct Resolved {
+    std::string_view prefix;
+    const vin::Page* page;
+};
+
+const std::array<Resolved, std::size(kStarts)>& Resolve() {
+    static const auto resolved = [] {
+        std::array<Resolved, std::size(kStarts)> out{};
+        for (std::size_t i = 0; i < std::size(kStarts); ++i) {
+            out[i] = {kStarts[i].prefix, vin::FindPage(kStarts[i].make)};
+        }
+        return out;
+    }();
+    return resolved;
+}
+
+}  // namespace
+
+const vin::Page* DetectPage(vin::Text text) {
+    for (const Resolved& start : Resolve()) {
+        if (start.page != nullptr &&
+            vin::Matches(text.substr(0, start.prefix.size()), start.prefix)) {
+            return start.page;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace vindecode

@@ -1,0 +1,180 @@
+#include "text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "rules.h"
+
+namespace vindecode {
+
+namespace {
+
+// Windows-1251, bytes 0x80 to 0xFF; 0 marks the one byte that the code page leaves undefined
+// (0x98).
+// clang-format off
+constexpr std::array<char16_t, 128> kCp1251 = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // 0xB8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 0xC0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // 0xC8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // 0xD0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // 0xD8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // 0xE0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // 0xE8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xF0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
+};
+// clang-format on
+
+struct Back {
+    char16_t code;
+    unsigned char byte;
+};
+
+// The upper half of the code page, sorted by character, for writing.
+constexpr auto kCp1251Back = [] {
+    std::array<Back, 127> back{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kCp1251.size(); ++i) {
+        if (kCp1251[i] != 0) {
+            back[n++] = {kCp1251[i], static_cast<unsigned char>(0x80 + i)};
+        }
+    }
+    std::sort(back.begin(), back.end(), [](Back a, Back b) { return a.code < b.code; });
+    return back;
+}();
+
+int Cp1251Byte(char32_t c) {
+    if (c < 0x80) {
+        return static_cast<int>(c);
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        return static_cast<int>(c - 0x0410 + 0xC0);
+    }
+    const auto it =
+        std::lower_bound(kCp1251Back.begin(), kCp1251Back.end(), c, [](Back b, char32_t code) {
+            return b.code < code;
+        });
+    if (it != kCp1251Back.end() && it->code == c) {
+        return it->byte;
+    }
+    return -1;
+}
+
+// Next code point of valid UTF-8 at i.
+char32_t NextUtf8(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    std::size_t extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
+    char32_t c = b0 & (0x3F >> extra);
+    ++i;
+    for (; extra > 0 && i < s.size(); --extra, ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    }
+    return c;
+}
+
+// In a run of case pairs, the lower-case letter next to its capital: capitals at even code
+// points (even_upper) or at odd ones.
+constexpr bool PairedLower(char32_t c, bool even_upper) {
+    return (c % 2 == 1) == even_upper;
+}
+
+}  // namespace
+
+bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out) {
+    if (encoding == Encoding::Utf8) {
+        return vin::FromUtf8(bytes, out);
+    }
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out[i] = b;
+        } else if (kCp1251[b - 0x80] != 0) {
+            out[i] = kCp1251[b - 0x80];
+        } else {
+            out.resize(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendCp1251(std::string& out, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const int byte = Cp1251Byte(NextUtf8(utf8, i));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+}
+
+char32_t UpperCase(char32_t c) {
+    if (c < 0x80) {
+        return c >= 'a' && c <= 'z' ? c - 0x20 : c;
+    }
+    if (c < 0x100) {
+        if (c == 0xB5) {
+            return 0x039C;  // micro sign: Greek capital mu
+        }
+        if (c == 0xFF) {
+            return 0x0178;
+        }
+        return c >= 0xE0 && c != 0xF7 ? c - 0x20 : c;  // ß (0xDF) has no single capital
+    }
+    if (c < 0x180) {  // Latin Extended-A
+        if (c == 0x0131) {
+            return 'I';  // dotless i
+        }
+        if (c == 0x017F) {
+            return 'S';  // long s
+        }
+        const bool lower = (c >= 0x0100 && c <= 0x012F && PairedLower(c, true)) ||
+                           (c >= 0x0132 && c <= 0x0137 && PairedLower(c, true)) ||
+                           (c >= 0x0139 && c <= 0x0148 && PairedLower(c, false)) ||
+                           (c >= 0x014A && c <= 0x0177 && PairedLower(c, true)) ||
+                           (c >= 0x0179 && c <= 0x017E && PairedLower(c, false));
+        return lower ? c - 1 : c;
+    }
+    if (c >= 0x0400 && c < 0x0530) {  // Cyrillic and its supplement
+        if (c >= 0x0430 && c <= 0x044F) {
+            return c - 0x20;
+        }
+        if (c >= 0x0450 && c <= 0x045F) {
+            return c - 0x50;
+        }
+        if (c == 0x04CF) {
+            return 0x04C0;
+        }
+        const bool lower = (c >= 0x0460 && c <= 0x0481 && PairedLower(c, true)) ||
+                           (c >= 0x048A && c <= 0x04BF && PairedLower(c, true)) ||
+                           (c >= 0x04C1 && c <= 0x04CE && PairedLower(c, false)) ||
+                           (c >= 0x04D0 && c <= 0x052F && PairedLower(c, true));
+        return lower ? c - 1 : c;
+    }
+    return c;
+}
+
+void UpperCase(std::u32string& text) {
+    for (char32_t& c : text) {
+        c = UpperCase(c);
+    }
+}
+
+}  // namespace vindecode
