@@ -33,7 +33,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 if [ "$mode" = run ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVIN_TESTS=OFF -DVIN_BENCH=OFF >/dev/null
-  cmake --build build -j "$jobs" --target vin
+  cmake --build build -j "$jobs" --target vin vindecode
   exec ./build/app/vin
 fi
 
