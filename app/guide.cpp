@@ -116,7 +116,7 @@ TfmGuide::TfmGuide(QWidget* parent)
 }
 
 QWidget* TfmGuide::buildPage(const vin::Page& page) {
-    const bool jeep = page.max_length != 0;
+    const bool jeep = &page == &vin::kJeep;  // its own rows, a view button and a report
     auto* sheet = new QWidget(pcVin);
     sheet->setObjectName(qs(page.sheet));
     auto* layout = new QVBoxLayout(sheet);
@@ -297,7 +297,7 @@ void TfmGuide::decode(const vin::Page& page) {
     for (std::size_t i = 0; i < widgets.labels.size(); ++i) {
         widgets.labels[i]->setText(captionText(result_.labels[i]));
     }
-    if (page.max_length != 0) {
+    if (&page == &vin::kJeep) {
         QStringList lines;
         for (const vin::ReportLine& line : result_.Report()) {
             lines.append(qs(line.prefix) + captionText(line.value));
