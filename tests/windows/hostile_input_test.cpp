@@ -93,7 +93,8 @@ class HostileInputTest : public QObject {
     }
 
     // The labels (and for the JEEP page the report) show what the library gives for the code
-    // points that the box holds; a lone surrogate reads as U+FFFD.
+    // points that the box holds; a lone surrogate reads as U+FFFD. The caller returns when
+    // this failed.
     void compareWithLibrary(const vin::Page& page) {
         const std::u32string text = find<QLineEdit>(page.edit)->text().toStdU32String();
         const vin::Result result = vin::Decode(page, text);
@@ -167,6 +168,9 @@ class HostileInputTest : public QObject {
             QVERIFY(edit->text().endsWith(QStringLiteral("ZZZK")));
         }
         compareWithLibrary(page);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // The VIN at the start decodes as it does alone: no label depends on the tail, apart
         // from the JEEP page, which keeps 17 characters anyway.
         const std::u32string alone = vin.toStdU32String();
@@ -202,6 +206,9 @@ class HostileInputTest : public QObject {
             paste(edit, before + vin.left(9) + before + vin.mid(9) + before);
             QVERIFY2(edit->text().startsWith(before.toUpper()), qPrintable(hex(edit->text())));
             compareWithLibrary(*page);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             if (page->max_length == 0) {
                 // The VIN's first nine characters stand after `codePoints` positions.
                 const std::u32string text = edit->text().toStdU32String();
@@ -216,6 +223,9 @@ class HostileInputTest : public QObject {
                 type(edit, QString::fromStdU32String(std::u32string(1, c)));
             }
             compareWithLibrary(*page);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
         }
     }
 
@@ -238,10 +248,16 @@ class HostileInputTest : public QObject {
         QVERIFY(pasted.toUpper().startsWith(edit->text()) ||
                 pasted.startsWith(edit->text().left(16)));
         compareWithLibrary(vin::kJeep);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         // Another key on a full box changes nothing.
         QTest::keyClick(edit, 'q');
         QCOMPARE(edit->text().size(), qsizetype(17));
         compareWithLibrary(vin::kJeep);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
 };
 
