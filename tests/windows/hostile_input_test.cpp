@@ -176,10 +176,8 @@ class HostileInputTest : public QObject {
         const std::u32string alone = vin.toStdU32String();
         const vin::Result result = vin::Decode(page, alone);
         for (std::size_t i = 0; i < page.rows.size(); ++i) {
-            if (result.labels[i].form != vin::Form::Piece) {
-                QCOMPARE(find<QLabel>(page.rows[i].label)->text(),
-                         QString::fromStdString(vin::Render(result.labels[i])));
-            }
+            QCOMPARE(find<QLabel>(page.rows[i].label)->text(),
+                     QString::fromStdString(vin::Render(result.labels[i])));
         }
     }
 
