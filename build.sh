@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and then starts the program or runs every test.
 #   ./build.sh        build and start the desktop program
-#   ./build.sh test   build and run all tests (warnings are errors; one sanitizer build)
+#   ./build.sh test   build and run all tests (warnings are errors; one sanitizer build), the
+#                     static checks and short runs of the fuzz targets
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,10 @@ esac
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core)
+if [ "$mode" = test ]; then
+  # Fuzz targets (clang's libFuzzer) and the static checks.
+  packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -42,8 +47,14 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIN_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
+# Static checks over the project's own sources, with the test build's compile commands.
+.ci/static-checks build-test
+
 # The library and the command line again under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVIN_WERROR=ON -DVIN_SANITIZE=ON \
   -DVIN_GUI=OFF -DVIN_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Each fuzz target for a short, fixed number of inputs over its corpus.
+fuzz/run --runs 20000

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "detect.h"
+#include "lines.h"
 #include "output.h"
 #include "pages.h"
 #include "text.h"
@@ -215,88 +215,6 @@ void WriteError(std::string_view message) {
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
 }
-
-// Reads a file descriptor line by line in large blocks. A line is handed out as a view of the
-// block where it lies whole, and gathered into a buffer of its own where it crosses blocks.
-class LineReader {
-  public:
-    explicit LineReader(int fd) : fd_(fd), block_(kBlockSize, '\0') {}
-
-    // The next line without its line end; false at the end of input or on a read error.
-    bool Next(std::string_view& line) {
-        if (gathered_) {
-            long_line_.clear();
-            gathered_ = false;
-        }
-        for (;;) {
-            if (begin_ < end_) {
-                const char* start = block_.data() + begin_;
-                const auto* newline =
-                    static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-                if (newline != nullptr) {
-                    const auto length = static_cast<std::size_t>(newline - start);
-                    begin_ += length + 1;
-                    if (long_line_.empty()) {
-                        line = {start, length};
-                    } else {
-                        long_line_.append(start, length);
-                        line = long_line_;
-                        gathered_ = true;
-                    }
-                    if (line.ends_with('\r')) {
-                        line.remove_suffix(1);
-                    }
-                    return true;
-                }
-                long_line_.append(start, end_ - begin_);
-                begin_ = end_;
-            }
-            if (at_end_) {
-                if (long_line_.empty()) {
-                    return false;
-                }
-                line = long_line_;  // the last line, without a line end
-                gathered_ = true;
-                return true;
-            }
-            Fill();
-        }
-    }
-
-    // The errno of a failed read, or 0.
-    int error() const { return error_; }
-
-  private:
-    static constexpr std::size_t kBlockSize = 1 << 20;
-
-    void Fill() {
-        begin_ = end_ = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd_, block_.data(), block_.size());
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                error_ = errno;
-            }
-            if (n <= 0) {
-                at_end_ = true;
-                return;
-            }
-            end_ = static_cast<std::size_t>(n);
-            return;
-        }
-    }
-
-    int fd_;
-    std::string block_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    std::string long_line_;
-    bool gathered_ = false;
-    bool at_end_ = false;
-    int error_ = 0;
-};
 
 // Decodes texts one by one into records.
 class Decoder {

@@ -35,6 +35,7 @@ constexpr std::array<char16_t, 128> kCp1251 = {
 
 struct Back {
     char16_t code;
+    // cppcheck-suppress unusedStructMember ; read in Cp1251Byte
     unsigned char byte;
 };
 
@@ -42,7 +43,8 @@ struct Back {
 constexpr auto kCp1251Back = [] {
     std::array<Back, 127> back{};
     std::size_t n = 0;
-    for (std::size_t i = 0; i < kCp1251.size(); ++i) {
+    // != rather than <: cppcheck 2.10 takes this < for the start of a template argument list.
+    for (std::size_t i = 0; i != kCp1251.size(); ++i) {
         if (kCp1251[i] != 0) {
             back[n++] = {kCp1251[i], static_cast<unsigned char>(0x80 + i)};
         }

@@ -62,7 +62,7 @@ class Report {
         result_.report[result_.report_lines++] = {prefix, value};
     }
     // A line whose value the label shows too.
-    void Line(std::string_view prefix, LabelIndex label, Caption value) {
+    void Line(std::string_view prefix, LabelIndex label, const Caption& value) {
         Line(prefix, value);
         result_.labels[label] = value;
     }

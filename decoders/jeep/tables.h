@@ -258,6 +258,7 @@ inline constexpr ValueRow kCharValues[] = {
 // The verdicts on the check digit: the remainder r (0 to 9) it should have been, X for 10, or
 // passed.
 inline constexpr std::string_view kMustBe[10] = {
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): each text joins the start and a digit.
     VIN_JEEP_MUST_BE "0",
     VIN_JEEP_MUST_BE "1",
     VIN_JEEP_MUST_BE "2",

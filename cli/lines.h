@@ -1,0 +1,38 @@
+// Reading standard input line by line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vindecode {
+
+// Reads a file descriptor line by line in large blocks. A line is handed out as a view of the
+// block where it lies whole, and gathered into a buffer of its own where it crosses blocks.
+class LineReader {
+  public:
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    explicit LineReader(int fd, std::size_t block_size = kBlockSize);
+
+    // The next line without its line end (\n, or \r\n); false at the end of input or on a read
+    // error. The view lasts until the next call.
+    bool Next(std::string_view& line);
+
+    // The errno of a failed read, or 0.
+    int error() const { return error_; }
+
+  private:
+    void Fill();
+
+    int fd_;
+    std::string block_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::string long_line_;
+    bool gathered_ = false;
+    bool at_end_ = false;
+    int error_ = 0;
+};
+
+}  // namespace vindecode

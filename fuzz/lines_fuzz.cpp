@@ -1,0 +1,243 @@
+// The command line's input: standard input read line by line (in small blocks too, so that lines
+// cross blocks), each line decoded in both input encodings, upper-cased, given its page and
+// written as records in both formats. What must hold whatever the bytes:
+// - the lines are the input split at \n, each without one \r before its \n, whatever the block
+//   size;
+// - a line reads as UTF-8 exactly when it is valid UTF-8, and then writes back to the same
+//   bytes; it reads as Windows-1251 unless it holds the one undefined byte 0x98, one character a
+//   byte, and writes back to the same bytes;
+// - upper-casing keeps the length and a second pass changes nothing;
+// - the JSON output is one valid JSON object per record, naming the text as decoded, and the
+//   UTF-8 output is valid UTF-8.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "detect.h"
+#include "lines.h"
+#include "output.h"
+#include "pages.h"
+#include "support.h"
+#include "text.h"
+
+namespace {
+
+// A file in memory holding the bytes, read from its start.
+int MemoryFile(std::string_view bytes) {
+    const int fd = memfd_create("vinfuzz", 0);
+    FUZZ_CHECK(fd >= 0);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        FUZZ_CHECK(n > 0);
+        done += static_cast<std::size_t>(n);
+    }
+    FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
+    return fd;
+}
+
+std::string ReadAll(int fd) {
+    FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        FUZZ_CHECK(n >= 0);
+        if (n == 0) {
+            return out;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::vector<std::string> Split(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t newline = bytes.find('\n', pos);
+        if (newline == std::string_view::npos) {
+            lines.emplace_back(bytes.substr(pos));
+            break;
+        }
+        std::string_view line = bytes.substr(pos, newline - pos);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        pos = newline + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadLines(std::string_view bytes, std::size_t block_size) {
+    const int fd = MemoryFile(bytes);
+    vindecode::LineReader reader(fd, block_size);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line)) {
+        lines.emplace_back(line);
+    }
+    FUZZ_CHECK(reader.error() == 0);
+    ::close(fd);
+    return lines;
+}
+
+// Strict UTF-8, written out here without the library: shortest forms, no surrogates, nothing
+// past U+10FFFF.
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            n = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= n) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) {
+                return false;
+            }
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+struct Run {
+    vindecode::Encoding encoding;
+    vindecode::Format format;
+};
+
+// Where one run's records go: a file in memory, kept with its writer from input to input as a
+// long run of vindecode keeps them (their buffers are large).
+struct Sink {
+    explicit Sink(Run run)
+        : run(run), fd(MemoryFile({})), out(fd, run.encoding), records(run.format) {}
+
+    // What was written since the last call.
+    std::string Take() {
+        FUZZ_CHECK(out.Flush() == vindecode::Output::State::Ok);
+        std::string written = ReadAll(fd);
+        FUZZ_CHECK(::ftruncate(fd, 0) == 0);
+        FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
+        return written;
+    }
+
+    Run run;
+    int fd;
+    vindecode::Output out;
+    vindecode::Records records;
+};
+
+void Decode(const std::vector<std::string>& lines, Sink& sink) {
+    using vindecode::Encoding;
+    const Run run = sink.run;
+    std::vector<std::u32string> texts;  // what each record names: the text as decoded, or none
+    std::u32string text;
+    vin::Result result;
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        std::string_view line = lines[number - 1];
+        if (number == 1 && run.encoding == Encoding::Utf8 && line.starts_with("\xEF\xBB\xBF")) {
+            line.remove_prefix(3);
+        }
+        const bool ok = vindecode::DecodeInput(run.encoding, line, text);
+        if (run.encoding == Encoding::Utf8) {
+            FUZZ_CHECK(ok == IsUtf8(line));
+            if (ok) {
+                FUZZ_CHECK(vin::ToUtf8(text) == line);
+            }
+        } else {
+            FUZZ_CHECK(ok == (line.find('\x98') == std::string_view::npos));
+            if (ok) {
+                FUZZ_CHECK(text.size() == line.size());
+                std::string back;
+                vindecode::AppendCp1251(back, vin::ToUtf8(text));
+                FUZZ_CHECK(back == line);
+            }
+        }
+        if (!ok) {
+            sink.records.Error(number, false, "invalid", sink.out);
+            texts.emplace_back();
+            continue;
+        }
+        const std::size_t length = text.size();
+        vindecode::UpperCase(text);
+        FUZZ_CHECK(text.size() == length);
+        for (char32_t c : text) {
+            FUZZ_CHECK(vindecode::UpperCase(c) == c);
+        }
+        const vin::Page* page = vindecode::DetectPage(text);
+        if (page == nullptr) {
+            sink.records.Error(number, false, "no make", sink.out);
+            texts.emplace_back();
+            continue;
+        }
+        vin::Text cut = text;
+        if (page->max_length != 0 && cut.size() > page->max_length) {
+            cut = cut.substr(0, page->max_length);
+        }
+        vin::Decode(*page, cut, result);
+        sink.records.Decoded(*page, cut, result, sink.out);
+        texts.emplace_back(cut);
+    }
+    const std::string written = sink.Take();
+    if (run.encoding != Encoding::Utf8) {
+        return;
+    }
+    FUZZ_CHECK(IsUtf8(written));
+    if (run.format != vindecode::Format::Json) {
+        return;
+    }
+    const std::vector<std::string> records = Split(written);
+    FUZZ_CHECK(records.size() == lines.size());
+    FUZZ_CHECK(written.empty() || written.back() == '\n');
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto record = nlohmann::json::parse(records[i], nullptr, false);
+        FUZZ_CHECK(record.is_object());
+        if (record.contains("error")) {
+            FUZZ_CHECK(record.at("line") == i + 1);
+        } else {
+            FUZZ_CHECK(record.at("vin") == vin::ToUtf8(texts[i]));
+            FUZZ_CHECK(record.at("labels").is_object());
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = Split(bytes);
+    FUZZ_CHECK(ReadLines(bytes, 1 + size % 13) == lines);
+    FUZZ_CHECK(ReadLines(bytes, 4096) == lines);
+    static Sink sinks[] = {Sink({vindecode::Encoding::Utf8, vindecode::Format::Json}),
+                           Sink({vindecode::Encoding::Utf8, vindecode::Format::Text}),
+                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Json}),
+                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Text})};
+    for (Sink& sink : sinks) {
+        Decode(lines, sink);
+    }
+    return 0;
+}

@@ -1,0 +1,263 @@
+// What users throw at the edit boxes: a huge paste, control characters, combining marks,
+// right-to-left marks, characters outside the Basic Multilingual Plane, a lone surrogate and a
+// NUL. Nothing crashes or hangs, and every page decodes exactly the code points its box holds,
+// so no character shifts a later position.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QtTest>
+#include <string>
+
+#include "guide.h"
+#include "pages.h"
+#include "view.h"
+
+namespace {
+
+// A VIN that fills many of the page's labels.
+QString vinOf(const vin::Page& page) {
+    static const std::pair<std::string_view, const char*> kVins[] = {
+        {"audi", "WAUZZZ44ZMN012345"},
+        {"bmw", "WBAAC81000J123456"},
+        {"lada", "XTA21083ZK1234567"},
+        {"mercedes", "WDB1240201A123456"},
+        {"nissan", "SJNFAAK11U0123456"},
+        {"opel", "W0L000023N2123456"},
+        {"seat", "VSS021AZZKA123456"},
+        {"skoda", "TMBADA200N4123456"},
+        {"toyota", "JT152EP82X0123456"},
+        {"volkswagen", "WVWZZZ1GZLW123456"},
+        {"volvo", "YV1245743L1123456"},
+        {"jeep", "1J4GZ58SXVC123456"},
+    };
+    for (const auto& [name, vin] : kVins) {
+        if (name == page.name) {
+            return QString::fromLatin1(vin);
+        }
+    }
+    return {};
+}
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString hex(const QString& text) {
+    QStringList out;
+    for (const QChar c : text.left(40)) {
+        out.append(QString::number(c.unicode(), 16));
+    }
+    return out.join(QChar(' '));
+}
+
+}  // namespace
+
+class HostileInputTest : public QObject {
+    Q_OBJECT
+
+  private:
+    TfmGuide* window = nullptr;
+
+    template <typename T>
+    T* find(std::string_view name) {
+        T* widget = window->findChild<T*>(qs(name));
+        if (widget == nullptr) {
+            qFatal("no widget %.*s", int(name.size()), name.data());
+        }
+        return widget;
+    }
+
+    QLineEdit* showPage(const vin::Page& page) {
+        find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(page.sheet));
+        auto* edit = find<QLineEdit>(page.edit);
+        edit->setFocus();
+        return edit;
+    }
+
+    // One key press that types the text (QTest::keyClick takes printable Latin-1 only).
+    static void type(QWidget* widget, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &release);
+    }
+
+    static void paste(QLineEdit* edit, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+    }
+
+    // The labels (and for the JEEP page the report) show what the library gives for the code
+    // points that the box holds; a lone surrogate reads as U+FFFD. The caller returns when
+    // this failed.
+    void compareWithLibrary(const vin::Page& page) {
+        const std::u32string text = find<QLineEdit>(page.edit)->text().toStdU32String();
+        const vin::Result result = vin::Decode(page, text);
+        for (std::size_t i = 0; i < page.rows.size(); ++i) {
+            QCOMPARE(find<QLabel>(page.rows[i].label)->text(),
+                     QString::fromStdString(vin::Render(result.labels[i])));
+        }
+        if (page.max_length != 0) {
+            QStringList lines;
+            for (const vin::ReportLine& line : result.Report()) {
+                lines.append(qs(line.prefix) + QString::fromStdString(vin::Render(line.value)));
+            }
+            QCOMPARE(window->view()->memo()->toPlainText(), lines.join(QChar('\n')));
+        }
+    }
+
+  private slots:
+    void init() {
+        window = new TfmGuide;
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    void cleanup() {
+        delete window;
+        window = nullptr;
+    }
+
+    void hugePasteIsKeptWholeAndDecoded_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < vin::Pages().size(); ++i) {
+            QTest::newRow(vin::Pages()[i]->name.data()) << int(i);
+        }
+    }
+    void hugePasteIsKeptWholeAndDecoded() {
+        QFETCH(int, index);
+        const vin::Page& page = *vin::Pages()[std::size_t(index)];
+        QLineEdit* edit = showPage(page);
+        const QString vin = vinOf(page);
+        QVERIFY(!vin.isEmpty());
+        constexpr qsizetype kSize = 1000000;
+        const QString text = vin.toLower() + QString(kSize - vin.size(), QChar('z'));
+
+        QElapsedTimer timer;
+        timer.start();
+        paste(edit, text);
+        QApplication::processEvents();  // the repaint
+        const qint64 pasted = timer.elapsed();
+        timer.restart();
+        QTest::keyClick(edit, 'k');
+        QApplication::processEvents();
+        const qint64 typed = timer.elapsed();
+        // The window's own share: the change handler alone (upper-casing is the validator's).
+        timer.restart();
+        QMetaObject::invokeMethod(window, page.change_handler.data());
+        const qint64 handler = timer.nsecsElapsed() / 1000;
+        qInfo(
+            "%s: paste of %lld characters and repaint %lld ms, one more key %lld ms, "
+            "change handler alone %lld us",
+            page.name.data(),
+            static_cast<long long>(kSize),
+            static_cast<long long>(pasted),
+            static_cast<long long>(typed),
+            static_cast<long long>(handler));
+
+        if (page.max_length != 0) {
+            QCOMPARE(edit->text(), vin.left(qsizetype(page.max_length)));  // cut, the key refused
+        } else {
+            QCOMPARE(edit->text().size(), kSize + 1);
+            QVERIFY(edit->text().startsWith(vin));
+            QVERIFY(edit->text().endsWith(QStringLiteral("ZZZK")));
+        }
+        compareWithLibrary(page);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // The VIN at the start decodes as it does alone: no label depends on the tail, apart
+        // from the JEEP page, which keeps 17 characters anyway.
+        const std::u32string alone = vin.toStdU32String();
+        const vin::Result result = vin::Decode(page, alone);
+        for (std::size_t i = 0; i < page.rows.size(); ++i) {
+            QCOMPARE(find<QLabel>(page.rows[i].label)->text(),
+                     QString::fromStdString(vin::Render(result.labels[i])));
+        }
+    }
+
+    void strangeCharactersShiftNothing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("codePoints");  // how many positions `before` takes
+        QTest::newRow("control characters") << QStringLiteral("\t\x01\x1b\x7f\u0085\u009f") << 6;
+        QTest::newRow("combining marks") << QStringLiteral("\u0301\u0308\u20dd") << 3;
+        QTest::newRow("right-to-left marks") << QStringLiteral("\u200f\u202e\u2067\u061c") << 4;
+        QTest::newRow("outside the BMP") << QStringLiteral("\U0001F600\U00010428\U0001D400") << 3;
+        QTest::newRow("a NUL") << QString(QChar(u'\0')) << 1;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << 1;
+        QTest::newRow("zero widths and a byte order mark")
+            << QStringLiteral("\u200b\u200d\ufeff") << 3;
+    }
+    void strangeCharactersShiftNothing() {
+        QFETCH(QString, before);
+        QFETCH(int, codePoints);
+        for (const vin::Page* page : vin::Pages()) {
+            QLineEdit* edit = showPage(*page);
+            const QString vin = vinOf(*page);
+            // Pasted before the VIN, in it and after it; then typed in one by one at its start.
+            edit->clear();
+            paste(edit, before + vin.left(9) + before + vin.mid(9) + before);
+            QVERIFY2(edit->text().startsWith(before.toUpper()), qPrintable(hex(edit->text())));
+            compareWithLibrary(*page);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            if (page->max_length == 0) {
+                // The VIN's first nine characters stand after `codePoints` positions.
+                const std::u32string text = edit->text().toStdU32String();
+                QCOMPARE(QString::fromStdU32String(text.substr(std::size_t(codePoints), 9)),
+                         vin.left(9));
+            }
+
+            edit->clear();
+            paste(edit, vin);
+            edit->home(false);
+            for (const char32_t c : before.toStdU32String()) {
+                type(edit, QString::fromStdU32String(std::u32string(1, c)));
+            }
+            compareWithLibrary(*page);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+    }
+
+    void jeepBoxCutsToSeventeen_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("huge") << QString(1000000, QChar('j'));
+        QTest::newRow("control characters and a NUL")
+            << QString(QChar(u'\0')) + QStringLiteral("\t\x01\u0085") + "1J4GZ58SXVC123456";
+        QTest::newRow("combining marks") << QStringLiteral("1\u0301J4GZ58SXVC123456");
+        QTest::newRow("right-to-left marks") << QStringLiteral("\u202e1J4GZ58SXVC123456\u202c");
+        QTest::newRow("outside the BMP") << QStringLiteral("\U0001F6001J4GZ58SXVC123456");
+        QTest::newRow("a pair cut at the limit") << QStringLiteral("1J4GZ58SXVC12345\U00010428");
+    }
+    void jeepBoxCutsToSeventeen() {
+        QFETCH(QString, pasted);
+        QLineEdit* edit = showPage(vin::kJeep);
+        edit->clear();
+        paste(edit, pasted);
+        QCOMPARE(edit->text().size(), qsizetype(17));  // UTF-16 code units, as QLineEdit counts
+        QVERIFY(pasted.toUpper().startsWith(edit->text()) ||
+                pasted.startsWith(edit->text().left(16)));
+        compareWithLibrary(vin::kJeep);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Another key on a full box changes nothing.
+        QTest::keyClick(edit, 'q');
+        QCOMPARE(edit->text().size(), qsizetype(17));
+        compareWithLibrary(vin::kJeep);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+};
+
+QTEST_MAIN(HostileInputTest)
+#include "hostile_input_test.moc"
