@@ -63,11 +63,22 @@ QImage disabledVariant(const QImage& normal) {
     return out;
 }
 
+// The picture enlarged pixel for pixel, for a screen that scales the window by `factor`.
+QPixmap enlarged(const QImage& image, int factor) {
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(factor);
+    return pixmap;
+}
+
 QIcon iconOf(const Drawing& drawing) {
     const QImage normal = draw(drawing);
+    const QImage disabled = disabledVariant(normal);
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(disabledVariant(normal)), QIcon::Disabled);
+    for (const int factor : {1, 2, 3}) {
+        icon.addPixmap(enlarged(normal, factor), QIcon::Normal);
+        icon.addPixmap(enlarged(disabled, factor), QIcon::Disabled);
+    }
     return icon;
 }
 
