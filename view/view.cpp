@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <functional>
 
+#include "hintname.h"
+
 namespace {
 
 constexpr int kPicture = 16;
@@ -161,7 +163,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QIcon& icon,
     button->setIconSize(QSize(kPicture, kPicture));
     button->setIcon(icon);
     button->setToolTip(hint);
-    button->setAccessibleName(hint);
+    nameAfterHint(button);
     return button;
 }
 
@@ -291,5 +293,4 @@ void TfmView::showSizeState() {
         sbResizeWindow->setIcon(picture);
     }
     sbResizeWindow->setToolTip(hint);
-    sbResizeWindow->setAccessibleName(hint);
 }
