@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "accessible.h"
+#include "hintname.h"
 #include "kmsensorlabel.h"
 #include "links.h"
 #include "uppercase.h"
@@ -57,6 +59,15 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
+// A field caption as a screen reader says it: without the colon and the blanks around it.
+QString accessibleCaption(std::string_view caption) {
+    QString text = qs(caption).trimmed();
+    if (text.endsWith(QChar(':'))) {
+        text.chop(1);
+    }
+    return text.trimmed();
+}
+
 // A result label is as wide as the widest caption it can ever show, so the window never has to
 // grow or cut a text while the user types.
 int widestCaption(const vin::Page& page, vin::LabelIndex label, const QFontMetrics& metrics) {
@@ -77,6 +88,7 @@ TfmGuide::TfmGuide(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+    installAccessibility();
     setObjectName("fmGuide");
     setWindowTitle(QStringLiteral("Расшифровка VIN  1.1") + QString(22, QChar(' ')) +
                    QStringLiteral("© Команда «Расшифровка VIN»"));
@@ -130,7 +142,8 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     edit->setMaxLength(page.max_length != 0 ? static_cast<int>(page.max_length)
                                             : std::numeric_limits<int>::max());
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(20, QChar('W'))));
-    edit->setAccessibleName(qs(page.heading));
+    // A screen reader names the box after its page: "VIN-номер Audi".
+    edit->setAccessibleName(QStringLiteral("VIN-номер ") + qs(page.tab));
     top->addWidget(edit);
 
     auto* heading = plainLabel(qs(page.heading), sheet);
@@ -149,7 +162,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
         sbView->setAutoRaise(true);
         sbView->setIcon(viewButtonIcon());
         sbView->setToolTip(QStringLiteral("Подробный просмотр"));
-        sbView->setAccessibleName(sbView->toolTip());
+        nameAfterHint(sbView);
         connect(sbView, &QToolButton::clicked, this, &TfmGuide::sbViewClick);
         top->addWidget(sbView);
     }
@@ -189,7 +202,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
             setTextColor(result, activeCaptionColor());
         }
         caption->setBuddy(result);
-        result->setAccessibleName(qs(row.caption));
+        result->setAccessibleName(accessibleCaption(row.caption));
         if (jeep) {
             // JEEP results stand in one column.
             rows->addWidget(caption, gridRow, 0);

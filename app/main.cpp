@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "guide.h"
+#include "icon.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vin"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    // The desktop entry's name, so that a desktop matches the windows with the entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vin-decoder"));
+    QApplication::setWindowIcon(vinApplicationIcon());
 
     TfmGuide fmGuide;
     fmGuide.adjustSize();

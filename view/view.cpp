@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <functional>
 
+#include "hintname.h"
+
 namespace {
 
 constexpr int kPicture = 16;
@@ -63,11 +65,22 @@ QImage disabledVariant(const QImage& normal) {
     return out;
 }
 
+// The picture enlarged pixel for pixel, for a screen that scales the window by `factor`.
+QPixmap enlarged(const QImage& image, int factor) {
+    QPixmap pixmap = QPixmap::fromImage(
+        image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(factor);
+    return pixmap;
+}
+
 QIcon iconOf(const Drawing& drawing) {
     const QImage normal = draw(drawing);
+    const QImage disabled = disabledVariant(normal);
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(disabledVariant(normal)), QIcon::Disabled);
+    for (const int factor : {1, 2, 3}) {
+        icon.addPixmap(enlarged(normal, factor), QIcon::Normal);
+        icon.addPixmap(enlarged(disabled, factor), QIcon::Disabled);
+    }
     return icon;
 }
 
@@ -150,7 +163,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QIcon& icon,
     button->setIconSize(QSize(kPicture, kPicture));
     button->setIcon(icon);
     button->setToolTip(hint);
-    button->setAccessibleName(hint);
+    nameAfterHint(button);
     return button;
 }
 
@@ -280,5 +293,4 @@ void TfmView::showSizeState() {
         sbResizeWindow->setIcon(picture);
     }
     sbResizeWindow->setToolTip(hint);
-    sbResizeWindow->setAccessibleName(hint);
 }

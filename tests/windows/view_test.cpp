@@ -144,6 +144,21 @@ class ViewTest : public QObject {
         QCOMPARE(button(view, "sbResizeWindow")->toolTip(), kToNormalSize);
         QCOMPARE(view.memo()->toPlainText(), QStringLiteral("отчёт"));
     }
+
+    // On a screen scaled by 2 a picture is its 16-pixel drawing with every pixel doubled, not
+    // the drawing blown up smoothly.
+    void picturesStaySharpWhenScaled() {
+        TfmView view;
+        for (const QIcon& icon : {button(view, "sbExit")->icon(), viewButtonIcon()}) {
+            const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage();
+            QImage scaled = icon.pixmap(QSize(16, 16), 2.0).toImage();
+            QCOMPARE(scaled.size(), QSize(32, 32));
+            scaled.setDevicePixelRatio(1.0);
+            QCOMPARE(scaled.convertToFormat(QImage::Format_ARGB32),
+                     normal.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                         .convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 };
 
 QTEST_MAIN(ViewTest)

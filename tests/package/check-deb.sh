@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree and checks it unpacked, without installing it:
+# its dependencies, computed from the binaries, name the Qt 6 libraries; the unpacked vindecode
+# decodes a VIN and vin starts; the desktop entry is valid and names a program and an icon that
+# the package holds; the manual pages are there.
+#   check-deb.sh CPACK CPACK_CONFIG VERSION
+set -euo pipefail
+cpack=$1 config=$2 version=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack -G DEB"
+fi
+debs=("$work"/out/vin-decoder_"$version"_*.deb)
+[ -f "${debs[0]}" ] || fail "no vin-decoder_${version}_*.deb among: $(ls "$work/out")"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# The package names alone, one a line (a later Debian adds t64 to some).
+names=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/ //g' -e 's/t64$//')
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6; do
+  grep -qxF "$lib" <<<"$names" || fail "Depends names no $lib"
+done
+
+outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
+[ -z "$outside" ] || fail "files outside /usr: $outside"
+
+dpkg-deb -x "$deb" "$work/root"
+usr=$work/root/usr
+
+decoded=$("$usr/bin/vindecode" wauzzz44zmn012345)
+grep -qx 'Модель : 100' <<<"$decoded" || fail "vindecode printed: $decoded"
+[ "$("$usr/bin/vindecode" --version)" = "vindecode $version" ] || fail "vindecode --version"
+echo "vindecode: $(sed -n 3p <<<"$decoded")"
+
+# The program runs until it is stopped: 124 from timeout is a program that started and stayed up.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 2 "$usr/bin/vin" >"$work/vin.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] || { cat "$work/vin.log" >&2; fail "vin ended with status $status"; }
+
+entry=$usr/share/applications/vin-decoder.desktop
+[ -f "$entry" ] || fail "no desktop entry"
+validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
+grep -qx 'Name=Расшифровка VIN' "$entry" || fail "the entry's name"
+program=$(sed -n 's/^Exec=//p' "$entry")
+[ -x "$usr/bin/${program%% *}" ] || fail "Exec=$program is not in the package"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+for size in 16 22 24 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  [ -f "$png" ] || fail "no $size px icon"
+  # A PNG's header: the signature, then width and height as 32-bit big-endian numbers.
+  read -r -a header <<<"$(od -An -tu1 -w24 -N24 "$png")"
+  [ "${header[1]} ${header[2]} ${header[3]}" = "80 78 71" ] || fail "$png is no PNG"
+  width=$(( (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19] ))
+  height=$(( (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23] ))
+  [ "$width $height" = "$size $size" ] || fail "$png is $width by $height"
+done
+[ -f "$usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
+echo "entry: Exec=$program Icon=$icon, valid"
+
+for page in man1/vindecode.1.gz ru/man1/vindecode.1.gz man1/vin.1.gz ru/man1/vin.1.gz; do
+  gzip -dc "$usr/share/man/$page" | grep -q '^\.TH ' || fail "no manual page $page"
+done
+echo "manual pages: vindecode(1), vin(1), English and Russian"
