@@ -11,12 +11,7 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel"),
-            c.at("lblType"),
-            c.at("lblCodePlant"),
-            c.at("lblFuel"),
-            c.at("lblDoors"),
-            c.at("lblYears")};
+    return test::ModelBlockOf(c, "");
 }
 
 TEST(AudiTest, DecodesAFullVin) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model_rules.h"
 #include "pages.h"
 #include "support.h"
 
@@ -18,12 +19,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel2"),
-            c.at("lblType2"),
-            c.at("lblCodePlant2"),
-            c.at("lblFuel2"),
-            c.at("lblDoors2"),
-            c.at("lblYears2")};
+    return test::ModelBlockOf(c, "2");
 }
 
 std::vector<std::string> Block(const char* series, const char* type, const char* chassis,
@@ -32,12 +28,7 @@ std::vector<std::string> Block(const char* series, const char* type, const char*
 }
 
 std::span<const ModelRule> ModelRules() {
-    for (const Step& step : kBmw.steps) {
-        if (step.kind == StepKind::ModelBlock) {
-            return step.rules;
-        }
-    }
-    return {};
+    return test::ModelRulesOf(kBmw);
 }
 
 TEST(BmwTest, DecodesAFullVin) {

@@ -13,12 +13,7 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel3"),
-            c.at("lblType3"),
-            c.at("lblCodePlant3"),
-            c.at("lblFuel3"),
-            c.at("lblDoors3"),
-            c.at("lblYears3")};
+    return test::ModelBlockOf(c, "3");
 }
 
 TEST(LadaTest, DecodesAFullVin) {

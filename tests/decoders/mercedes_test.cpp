@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model_rules.h"
 #include "pages.h"
 #include "support.h"
 
@@ -18,12 +19,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel4"),
-            c.at("lblType4"),
-            c.at("lblCodePlant4"),
-            c.at("lblFuel4"),
-            c.at("lblDoors4"),
-            c.at("lblYears4")};
+    return test::ModelBlockOf(c, "4");
 }
 
 std::vector<std::string> Block(const char* model, const char* type, const char* chassis,
@@ -32,12 +28,7 @@ std::vector<std::string> Block(const char* model, const char* type, const char* 
 }
 
 std::span<const ModelRule> ModelRules() {
-    for (const Step& step : kMercedes.steps) {
-        if (step.kind == StepKind::ModelBlock) {
-            return step.rules;
-        }
-    }
-    return {};
+    return test::ModelRulesOf(kMercedes);
 }
 
 TEST(MercedesTest, DecodesAFullVin) {

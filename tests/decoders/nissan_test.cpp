@@ -17,12 +17,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel11"),
-            c.at("lblType11"),
-            c.at("lblCodePlant11"),
-            c.at("lblFuel11"),
-            c.at("lblDoors11"),
-            c.at("lblYears11")};
+    return test::ModelBlockOf(c, "11");
 }
 
 // A row of a blank-filled table: model to 8, type to 27 (or `type_width`), chassis code to 4.

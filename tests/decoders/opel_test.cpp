@@ -13,12 +13,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel9"),
-            c.at("lblType9"),
-            c.at("lblCodePlant9"),
-            c.at("lblFuel9"),
-            c.at("lblDoors9"),
-            c.at("lblYears9")};
+    return test::ModelBlockOf(c, "9");
 }
 
 // A row of the model-code table: model blank-filled to 11, type to 27.

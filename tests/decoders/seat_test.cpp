@@ -11,12 +11,7 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel5"),
-            c.at("lblType5"),
-            c.at("lblCodePlant5"),
-            c.at("lblFuel5"),
-            c.at("lblDoors5"),
-            c.at("lblYears5")};
+    return test::ModelBlockOf(c, "5");
 }
 
 TEST(SeatTest, DecodesAFullVin) {

@@ -11,12 +11,7 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel6"),
-            c.at("lblType6"),
-            c.at("lblCodePlant6"),
-            c.at("lblFuel6"),
-            c.at("lblDoors6"),
-            c.at("lblYears6")};
+    return test::ModelBlockOf(c, "6");
 }
 
 TEST(SkodaTest, DecodesAFullVin) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pages.h"
 #include "rules.h"
@@ -27,6 +28,18 @@ inline std::map<std::string, std::string> Captions(const Page& page, std::string
         out[std::string(page.rows[i].label)] = Render(result.labels[i]);
     }
     return out;
+}
+
+// The captions of the six labels of the model block (lblModel, lblType, lblCodePlant, lblFuel,
+// lblDoors, lblYears with the page's suffix), in that order.
+inline std::vector<std::string> ModelBlockOf(const std::map<std::string, std::string>& captions,
+                                             const std::string& suffix) {
+    std::vector<std::string> block;
+    for (const char* name :
+         {"lblModel", "lblType", "lblCodePlant", "lblFuel", "lblDoors", "lblYears"}) {
+        block.push_back(captions.at(name + suffix));
+    }
+    return block;
 }
 
 inline std::string Padded(std::string_view text, std::size_t width) {

@@ -13,12 +13,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel10"),
-            c.at("lblType10"),
-            c.at("lblCodePlant10"),
-            c.at("lblFuel10"),
-            c.at("lblDoors10"),
-            c.at("lblYears10")};
+    return test::ModelBlockOf(c, "10");
 }
 
 // A row of the table: model blank-filled to 8, type to 40, maker code to 4.

@@ -11,12 +11,7 @@ using test::Captions;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel7"),
-            c.at("lblType7"),
-            c.at("lblCodePlant7"),
-            c.at("lblFuel7"),
-            c.at("lblDoors7"),
-            c.at("lblYears7")};
+    return test::ModelBlockOf(c, "7");
 }
 
 TEST(VolkswagenTest, DecodesAFullVin) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model_rules.h"
 #include "pages.h"
 #include "support.h"
 
@@ -18,12 +19,7 @@ using test::Padded;
 const std::vector<std::string> kNoModel(6, "нет данных");
 
 std::vector<std::string> ModelBlock(const std::map<std::string, std::string>& c) {
-    return {c.at("lblModel8"),
-            c.at("lblType8"),
-            c.at("lblCodePlant8"),
-            c.at("lblFuel8"),
-            c.at("lblDoors8"),
-            c.at("lblYears8")};
+    return test::ModelBlockOf(c, "8");
 }
 
 std::vector<std::string> Block(const char* model, const char* type, const char* type_code,
@@ -32,12 +28,7 @@ std::vector<std::string> Block(const char* model, const char* type, const char* 
 }
 
 std::span<const ModelRule> ModelRules() {
-    for (const Step& step : kVolvo.steps) {
-        if (step.kind == StepKind::ModelBlock) {
-            return step.rules;
-        }
-    }
-    return {};
+    return test::ModelRulesOf(kVolvo);
 }
 
 TEST(VolvoTest, DecodesAFullVin) {
