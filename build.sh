@@ -15,7 +15,7 @@ esac
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core)
 # The icon's PNGs, the Debian package and its check.
-packages+=(librsvg2-bin dpkg-dev desktop-file-utils)
+packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
   # Fuzz targets (clang's libFuzzer) and the static checks.
   packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
