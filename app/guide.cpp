@@ -141,6 +141,11 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     // A line edit holds 32767 characters unless told otherwise; only the JEEP box has a limit.
     edit->setMaxLength(page.max_length != 0 ? static_cast<int>(page.max_length)
                                             : std::numeric_limits<int>::max());
+    // A VIN needs no text shaping; without it a pasted text of a million characters is laid out
+    // several times faster.
+    QFont editFont = edit->font();
+    editFont.setStyleStrategy(QFont::PreferNoShaping);
+    edit->setFont(editFont);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(20, QChar('W'))));
     // A screen reader names the box after its page: "VIN-номер Audi".
     edit->setAccessibleName(QStringLiteral("VIN-номер ") + qs(page.tab));

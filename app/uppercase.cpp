@@ -9,6 +9,13 @@ void UpperCaseValidator::toUpperInPlace(QString& text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u < 0x80) {  // the common case, and the whole of a VIN
+            if (u >= 'a' && u <= 'z') {
+                text[i] = QChar(u - ('a' - 'A'));
+            }
+            continue;
+        }
         if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
             const char32_t upper = QChar::toUpper(code);
