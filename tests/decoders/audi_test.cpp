@@ -26,11 +26,7 @@ TEST(AudiTest, DecodesAFullVin) {
         (std::vector<std::string>{"100", "100, 200, Avant", "44", "B", "5", "с 1988 по 1990"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-};
+using test::ModelCase;
 
 class AudiModelTest : public ::testing::TestWithParam<ModelCase> {};
 

@@ -41,13 +41,7 @@ TEST(BmwTest, DecodesAFullVin) {
     EXPECT_EQ(c.at("lblType2"), "M3             ");
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.text; }
-};
+using test::ModelCase;
 
 class BmwModelTest : public ::testing::TestWithParam<ModelCase> {};
 

@@ -44,13 +44,7 @@ TEST(MercedesTest, DecodesAFullVin) {
     EXPECT_EQ(Captions(kMercedes, "WDB201018ZA123456"), c);
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.text; }
-};
+using test::ModelCase;
 
 class MercedesModelTest : public ::testing::TestWithParam<ModelCase> {};
 

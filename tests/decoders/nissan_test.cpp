@@ -37,13 +37,7 @@ TEST(NissanTest, DecodesAFullVin) {
                   "Sunny   ", "Sunny 1.4 SLX              ", "N13 ", "B", "5", "c 1989 по 1991"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-};
+using test::ModelCase;
 
 class NissanModelTest : public ::testing::TestWithParam<ModelCase> {};
 

@@ -37,13 +37,7 @@ TEST(OpelTest, DecodesAFullVin) {
                   "Corsa A    ", "Corsa A TR/LS              ", "A", "B", "2", "c 1983 по 1987"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-};
+using test::ModelCase;
 
 class OpelModelTest : public ::testing::TestWithParam<ModelCase> {};
 

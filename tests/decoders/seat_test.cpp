@@ -23,11 +23,7 @@ TEST(SeatTest, DecodesAFullVin) {
         (std::vector<std::string>{"Malaga", "Malaga 1.5", "023 A", "B", "4", "с 1985 по 1989"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-};
+using test::ModelCase;
 
 class SeatModelTest : public ::testing::TestWithParam<ModelCase> {};
 

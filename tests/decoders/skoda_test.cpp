@@ -25,11 +25,7 @@ TEST(SkodaTest, DecodesAFullVin) {
         (std::vector<std::string>{"Favorit", "Favorit 136", "781", "B", "5", "с 1989 по 1993"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-};
+using test::ModelCase;
 
 class SkodaModelTest : public ::testing::TestWithParam<ModelCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,15 @@ inline std::vector<std::string> ModelBlockOf(const std::map<std::string, std::st
     }
     return block;
 }
+
+// A named text and the model block that the page shows for it, for tables of cases.
+struct ModelCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> block;
+
+    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
 
 inline std::string Padded(std::string_view text, std::size_t width) {
     std::string out(text);

@@ -32,13 +32,7 @@ TEST(ToyotaTest, DecodesAFullVin) {
             "Starlet ", "Starlet 1.3 Xli Aut.                    ", "EP8 ", "B", "3", "c 1990"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
-};
+using test::ModelCase;
 
 class ToyotaModelTest : public ::testing::TestWithParam<ModelCase> {};
 

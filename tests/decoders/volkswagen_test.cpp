@@ -24,11 +24,7 @@ TEST(VolkswagenTest, DecodesAFullVin) {
               (std::vector<std::string>{"Jetta", "Jetta II", "19E", "B", "2", "с 1989 по 1991"}));
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-};
+using test::ModelCase;
 
 class VolkswagenModelTest : public ::testing::TestWithParam<ModelCase> {};
 

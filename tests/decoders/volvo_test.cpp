@@ -44,13 +44,7 @@ TEST(VolvoTest, DecodesAFullVin) {
     EXPECT_EQ(Captions(kVolvo, "YV1744752LZ123456"), c);
 }
 
-struct ModelCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> block;
-
-    friend void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.text; }
-};
+using test::ModelCase;
 
 class VolvoModelTest : public ::testing::TestWithParam<ModelCase> {};
 
