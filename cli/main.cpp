@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "detect.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -232,7 +231,7 @@ class Decoder {
             return;
         }
         UpperCase(text_);
-        const vin::Page* page = options_.page != nullptr ? options_.page : DetectPage(text_);
+        const vin::Page* page = options_.page != nullptr ? options_.page : vin::DetectPage(text_);
         if (page == nullptr) {
             Fail(number,
                  from_arguments,

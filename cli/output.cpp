@@ -13,21 +13,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// A field caption and its label's caption on one line, as the page shows them side by side.
-void AppendRow(std::string& out, std::string_view caption, const vin::Caption& value) {
-    out.append(caption);
-    if (!caption.ends_with(' ')) {
-        out.push_back(' ');
-    }
-    vin::AppendRendered(out, value);
-    out.push_back('\n');
-}
-
-void AppendReportLine(std::string& out, const vin::ReportLine& line) {
-    out.append(line.prefix);
-    vin::AppendRendered(out, line.value);
-}
-
 }  // namespace
 
 Output::Output(int fd, Encoding encoding) : fd_(fd), encoding_(encoding) {
@@ -196,19 +181,7 @@ void Records::Decoded(const vin::Page& page, vin::Text text, const vin::Result& 
         record_.append("}\n");
     } else {
         Separate();
-        record_.append(page.heading);
-        record_.append("\nVIN: ");
-        for (char32_t c : text) {
-            vin::AppendUtf8(record_, c);
-        }
-        record_.push_back('\n');
-        for (std::size_t i = 0; i < page.rows.size(); ++i) {
-            AppendRow(record_, page.rows[i].caption, result.labels[i]);
-        }
-        for (const vin::ReportLine& line : result.Report()) {
-            AppendReportLine(record_, line);
-            record_.push_back('\n');
-        }
+        vin::AppendTextBlock(record_, page, text, result);
     }
     out.Write(record_);
 }

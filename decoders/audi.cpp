@@ -7,17 +7,17 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel", kNoData, true},
-    {"Тип :", "lblType", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant"},
-    {"Тип топлива :", "lblFuel"},
-    {"Количество дверей :", "lblDoors"},
-    {"Год выпуска :", "lblYear"},
-    {"Страна происхождения :", "lblCountry"},
-    {"Код марки :", "lblCode"},
-    {"Годы выпуска модели :", "lblYears"},
-    {"Сборочный завод :", "lblPlant"},
-    {"Текущий номер изделия :", "lblNumber"},
+    {"Модель :", "lblModel", {"model"}, kNoData, true},
+    {"Тип :", "lblType", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant", {"maker_code"}},
+    {"Тип топлива :", "lblFuel", {"fuel"}},
+    {"Количество дверей :", "lblDoors", {"doors"}},
+    {"Год выпуска :", "lblYear", {"model_year", "model_year_code"}},
+    {"Страна происхождения :", "lblCountry", {"country", "country_code"}},
+    {"Код марки :", "lblCode", {"brand", "brand_code"}},
+    {"Годы выпуска модели :", "lblYears", {"production_years"}},
+    {"Сборочный завод :", "lblPlant", {"plant", "plant_code"}},
+    {"Текущий номер изделия :", "lblNumber", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -5,16 +5,16 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel2", kNoData, true},
-    {"Тип :", "lblType2", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant2"},
-    {"Тип топлива :", "lblFuel2"},
-    {"Количество дверей :", "lblDoors2"},
-    {"Страна происхождения :", "lblCountry2"},
-    {"Код марки :", "lblCode2"},
-    {"Годы выпуска модели :", "lblYears2"},
-    {"Сборочный завод :", "lblPlant2"},
-    {"Текущий номер изделия :", "lblNumber2"},
+    {"Модель :", "lblModel2", {"model"}, kNoData, true},
+    {"Тип :", "lblType2", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant2", {"maker_code"}},
+    {"Тип топлива :", "lblFuel2", {"fuel"}},
+    {"Количество дверей :", "lblDoors2", {"doors"}},
+    {"Страна происхождения :", "lblCountry2", {"country", "country_code"}},
+    {"Код марки :", "lblCode2", {"brand", "brand_code"}},
+    {"Годы выпуска модели :", "lblYears2", {"production_years"}},
+    {"Сборочный завод :", "lblPlant2", {"plant"}},
+    {"Текущий номер изделия :", "lblNumber2", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -5,17 +5,17 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel3", kNoData, true},
-    {"Тип :", "lblType3", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant3"},
-    {"Тип топлива :", "lblFuel3"},
-    {"Количество дверей :", "lblDoors3"},
-    {"Год выпуска :", "lblYear3"},
-    {"Страна происхождения :", "lblCountry3", "Россия"},
-    {"Код марки :", "lblCode3"},
-    {"Годы выпуска модели :", "lblYears3"},
-    {"Сборочный завод :", "lblPlant3"},
-    {"Текущий номер изделия :", "lblNumber3"},
+    {"Модель :", "lblModel3", {"model"}, kNoData, true},
+    {"Тип :", "lblType3", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant3", {"maker_code"}},
+    {"Тип топлива :", "lblFuel3", {"fuel"}},
+    {"Количество дверей :", "lblDoors3", {"doors"}},
+    {"Год выпуска :", "lblYear3", {"model_year", "model_year_code"}},
+    {"Страна происхождения :", "lblCountry3", {"country"}, "Россия"},
+    {"Код марки :", "lblCode3", {"brand_code"}},
+    {"Годы выпуска модели :", "lblYears3", {"production_years"}},
+    {"Сборочный завод :", "lblPlant3", {"plant", "plant_code"}},
+    {"Текущий номер изделия :", "lblNumber3", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

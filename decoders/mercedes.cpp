@@ -5,16 +5,18 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel4", kNoData, true},
-    {"Тип :", "lblType4", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant4"},
-    {"Тип топлива :", "lblFuel4"},
-    {"Количество дверей :", "lblDoors4"},
-    {"Мировой индекс производителя :", "lblCountry4"},
-    {"Код серии :", "lblCode4"},
-    {"Годы выпуска модели :", "lblYears4"},
-    {"Сборочный завод :", "lblPlant4"},
-    {"Текущий номер изделия :", "lblNumber4"},
+    {"Модель :", "lblModel4", {"model"}, kNoData, true},
+    {"Тип :", "lblType4", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant4", {"maker_code"}},
+    {"Тип топлива :", "lblFuel4", {"fuel"}},
+    {"Количество дверей :", "lblDoors4", {"doors"}},
+    {"Мировой индекс производителя :",
+     "lblCountry4",
+     {"world_manufacturer", "world_manufacturer_code"}},
+    {"Код серии :", "lblCode4", {"series_code"}},
+    {"Годы выпуска модели :", "lblYears4", {"production_years"}},
+    {"Сборочный завод :", "lblPlant4", {"plant"}},
+    {"Текущий номер изделия :", "lblNumber4", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

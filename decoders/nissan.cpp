@@ -9,15 +9,15 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel11", kNoData, true},
-    {"Тип :", "lblType11", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant11"},
-    {"Тип топлива :", "lblFuel11"},
-    {"Количество дверей :", "lblDoors11"},
-    {"Мтровой индекс производителя :", "lblCountry11"},
-    {"Область назначения :", "lblCode11"},
-    {"Годы выпуска модели :", "lblYears11"},
-    {"Текущий номер изделия :", "lblNumber11"},
+    {"Модель :", "lblModel11", {"model"}, kNoData, true},
+    {"Тип :", "lblType11", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant11", {"maker_code"}},
+    {"Тип топлива :", "lblFuel11", {"fuel"}},
+    {"Количество дверей :", "lblDoors11", {"doors"}},
+    {"Мтровой индекс производителя :", "lblCountry11", {{}, "world_manufacturer_code"}},
+    {"Область назначения :", "lblCode11", {"destination", "destination_code"}},
+    {"Годы выпуска модели :", "lblYears11", {"production_years"}},
+    {"Текущий номер изделия :", "lblNumber11", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -9,16 +9,18 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel9", kNoData, true},
-    {"Тип :", "lblType9", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant9"},
-    {"Тип топлива :", "lblFuel9"},
-    {"Количество дверей :", "lblDoors9"},
-    {"Год выпуска :", "lblYear9"},
-    {"Мировой индекс изготовителя :", "lblCountry9"},
-    {"Годы выпуска модели :", "lblYears9"},
-    {"Сборочный завод :", "lblPlant9"},
-    {"Текущий номер изделия :", "lblNumber9"},
+    {"Модель :", "lblModel9", {"model"}, kNoData, true},
+    {"Тип :", "lblType9", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant9", {"maker_code"}},
+    {"Тип топлива :", "lblFuel9", {"fuel"}},
+    {"Количество дверей :", "lblDoors9", {"doors"}},
+    {"Год выпуска :", "lblYear9", {"model_year", "model_year_code"}},
+    {"Мировой индекс изготовителя :",
+     "lblCountry9",
+     {"world_manufacturer", "world_manufacturer_code"}},
+    {"Годы выпуска модели :", "lblYears9", {"production_years"}},
+    {"Сборочный завод :", "lblPlant9", {"plant"}},
+    {"Текущий номер изделия :", "lblNumber9", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

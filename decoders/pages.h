@@ -11,10 +11,19 @@
 
 namespace vin {
 
+// The ids under which a row's caption appears as data: lower-case ASCII snake_case, the same id
+// for the same meaning on every page. A keyed caption ("N" = Неккар-Зульм (ФРГ)) gives both, its
+// meaning and its key; a quoted key gives the code alone; a plain text or a piece, the id alone.
+struct FieldIds {
+    std::string_view id;    // the meaning, the text or the piece; empty: none
+    std::string_view code;  // the key; empty: none
+};
+
 // One row of a page: a field caption and the result label beside it.
 struct Row {
     std::string_view caption;          // field caption, as it stands
     std::string_view label;            // result label name
+    FieldIds ids;                      // what the row is as data
     std::string_view first = kNoData;  // caption at start
     bool highlighted = false;          // drawn in the active-caption colour (model and type)
 };
@@ -89,6 +98,43 @@ Result Decode(const Page& page, Text text);
 // Every caption that can appear in a label of the page, for sizing; pieces are given as the
 // window's length of 'W'.
 std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label);
+
+// The page whose make the start of an upper-cased text names (its world manufacturer code, or
+// the first characters of it), or nullptr when no make is known by that start.
+const Page* DetectPage(Text text);
+
+// The block of text that the page shows for a text: the heading, "VIN: " and the text, a line
+// per row (field caption and caption), and the report's lines after them; every line ends
+// with a line feed.
+void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result);
+std::string TextBlock(const Page& page, Text text, const Result& result);
+
+// One field of a page as data: its id, the row it comes from, and whether it is the key of
+// that row's caption or its meaning.
+struct Field {
+    std::string_view id;
+    LabelIndex row = 0;
+    bool code = false;
+};
+
+// The fields of a page of the registry, in row order (a keyed row's meaning before its code).
+std::span<const Field> Fields(const Page& page);
+// Every field id of every page, each once, in the order of columns that hold them all.
+std::span<const std::string_view> AllFieldIds();
+
+// The value of a field for a caption: none where the label shows the no-data text, else a
+// static text or a piece of the input, without blank-filling and without quotes.
+struct Value {
+    bool null = true;
+    std::string_view text;  // when not a piece
+    Text piece;
+    bool is_piece = false;
+
+    friend bool operator==(const Value&, const Value&) = default;
+};
+Value ValueOf(const Caption& caption, bool code);
+// The value in UTF-8; a null value appends nothing.
+void AppendValue(std::string& out, const Value& value);
 
 // The pages, one per make.
 extern const Page kAudi;

@@ -5,14 +5,14 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel5", kNoData, true},
-    {"Тип :", "lblType5", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant5"},
-    {"Тип топлива :", "lblFuel5"},
-    {"Количество дверей :", "lblDoors5"},
-    {"Годы выпуска модели :", "lblYears5"},
-    {"Сборочный завод :", "lblPlant5"},
-    {"Текущий номер изделия :", "lblNumber5"},
+    {"Модель :", "lblModel5", {"model"}, kNoData, true},
+    {"Тип :", "lblType5", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant5", {"maker_code"}},
+    {"Тип топлива :", "lblFuel5", {"fuel"}},
+    {"Количество дверей :", "lblDoors5", {"doors"}},
+    {"Годы выпуска модели :", "lblYears5", {"production_years"}},
+    {"Сборочный завод :", "lblPlant5", {"plant", "plant_code"}},
+    {"Текущий номер изделия :", "lblNumber5", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

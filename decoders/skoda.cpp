@@ -5,16 +5,18 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel6", kNoData, true},
-    {"Тип :", "lblType6", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant6"},
-    {"Тип топлива :", "lblFuel6"},
-    {"Количество дверей :", "lblDoors6"},
-    {"Год выпуска :", "lblYear6"},
-    {"Мировой индекс изготовителя :", "lblIndex6"},
-    {"Годы выпуска модели :", "lblYears6"},
-    {"Сборочный завод :", "lblPlant6"},
-    {"Текущий номер изделия :", "lblNumber6"},
+    {"Модель :", "lblModel6", {"model"}, kNoData, true},
+    {"Тип :", "lblType6", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant6", {"maker_code"}},
+    {"Тип топлива :", "lblFuel6", {"fuel"}},
+    {"Количество дверей :", "lblDoors6", {"doors"}},
+    {"Год выпуска :", "lblYear6", {"model_year", "model_year_code"}},
+    {"Мировой индекс изготовителя :",
+     "lblIndex6",
+     {"world_manufacturer", "world_manufacturer_code"}},
+    {"Годы выпуска модели :", "lblYears6", {"production_years"}},
+    {"Сборочный завод :", "lblPlant6", {"plant"}},
+    {"Текущий номер изделия :", "lblNumber6", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

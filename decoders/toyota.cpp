@@ -7,14 +7,14 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel10", kNoData, true},
-    {"Тип :", "lblType10", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant10"},
-    {"Тип топлива :", "lblFuel10"},
-    {"Количество дверей :", "lblDoors10"},
-    {"Мировой индекс производителя :", "lblCountry10"},
-    {"Годы выпуска модели :", "lblYears10"},
-    {"Текущий номер изделия :", "lblNumber10"},
+    {"Модель :", "lblModel10", {"model"}, kNoData, true},
+    {"Тип :", "lblType10", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant10", {"maker_code"}},
+    {"Тип топлива :", "lblFuel10", {"fuel"}},
+    {"Количество дверей :", "lblDoors10", {"doors"}},
+    {"Мировой индекс производителя :", "lblCountry10", {{}, "world_manufacturer_code"}},
+    {"Годы выпуска модели :", "lblYears10", {"production_years"}},
+    {"Текущий номер изделия :", "lblNumber10", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -9,16 +9,16 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel7", kNoData, true},
-    {"Тип :", "lblType7", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant7"},
-    {"Тип топлива :", "lblFuel7"},
-    {"Количество дверей :", "lblDoors7"},
-    {"Год выпуска :", "lblYear7"},
-    {"Мировой индекс изготовителя :", "lblIndex7"},
-    {"Годы выпуска модели :", "lblYears7"},
-    {"Сборочный завод :", "lblPlant7"},
-    {"Текущий номер изделия :", "lblNumber7"},
+    {"Модель :", "lblModel7", {"model"}, kNoData, true},
+    {"Тип :", "lblType7", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant7", {"maker_code"}},
+    {"Тип топлива :", "lblFuel7", {"fuel"}},
+    {"Количество дверей :", "lblDoors7", {"doors"}},
+    {"Год выпуска :", "lblYear7", {"model_year", "model_year_code"}},
+    {"Мировой индекс изготовителя :", "lblIndex7", {"world_manufacturer"}},
+    {"Годы выпуска модели :", "lblYears7", {"production_years"}},
+    {"Сборочный завод :", "lblPlant7", {"plant", "plant_code"}},
+    {"Текущий номер изделия :", "lblNumber7", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -5,15 +5,15 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Модель :", "lblModel8", kNoData, true},
-    {"Тип :", "lblType8", kNoData, true},
-    {"Код изготовителя :", "lblCodePlant8"},
-    {"Тип топлива :", "lblFuel8"},
-    {"Количество дверей :", "lblDoors8"},
-    {"Год выпуска :", "lblYear8"},
-    {"Мировой индекс изготовителя :", "lblCountry8"},
-    {"Годы выпуска модели :", "lblYears8"},
-    {"Текущий номер изделия :", "lblNumber8"},
+    {"Модель :", "lblModel8", {"model"}, kNoData, true},
+    {"Тип :", "lblType8", {"type"}, kNoData, true},
+    {"Код изготовителя :", "lblCodePlant8", {"maker_code"}},
+    {"Тип топлива :", "lblFuel8", {"fuel"}},
+    {"Количество дверей :", "lblDoors8", {"doors"}},
+    {"Год выпуска :", "lblYear8", {"model_year", "model_year_code"}},
+    {"Мировой индекс изготовителя :", "lblCountry8", {{}, "world_manufacturer_code"}},
+    {"Годы выпуска модели :", "lblYears8", {"production_years"}},
+    {"Текущий номер изделия :", "lblNumber8", {"serial_number"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "detect.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -188,7 +187,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         for (char32_t c : text) {
             FUZZ_CHECK(vindecode::UpperCase(c) == c);
         }
-        const vin::Page* page = vindecode::DetectPage(text);
+        const vin::Page* page = vin::DetectPage(text);
         if (page == nullptr) {
             sink.records.Error(number, false, "no make", sink.out);
             texts.emplace_back();

@@ -10,17 +10,17 @@ namespace vin {
 namespace {
 
 constexpr Row kRows[] = {
-    {"Производитель: ", "lbMake"},
-    {"Модель :", "lbTruck"},
-    {"Модификация :", "lbSeries"},
-    {"Трансмиссия  :", "lbTransm"},
-    {"Кузов :", "lbBody"},
-    {"Двигатель:", "lbEngine"},
-    {"Сборочный завод:", "lbPlant"},
-    {"Страна:", "lbCountry"},
-    {"Модельный год:", "lbYear"},
-    {"Серийный номер:", "lbSerNum"},
-    {"Контрольная цифра :", "lbCheckResult"},
+    {"Производитель: ", "lbMake", {"manufacturer"}},
+    {"Модель :", "lbTruck", {"model"}},
+    {"Модификация :", "lbSeries", {"series"}},
+    {"Трансмиссия  :", "lbTransm", {"transmission"}},
+    {"Кузов :", "lbBody", {"body"}},
+    {"Двигатель:", "lbEngine", {"engine"}},
+    {"Сборочный завод:", "lbPlant", {"plant"}},
+    {"Страна:", "lbCountry", {"country"}},
+    {"Модельный год:", "lbYear", {"model_year"}},
+    {"Серийный номер:", "lbSerNum", {"serial_number"}},
+    {"Контрольная цифра :", "lbCheckResult", {"check_digit_result"}},
 };
 
 constexpr LabelIndex L(std::string_view name) {

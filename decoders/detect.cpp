@@ -1,9 +1,9 @@
-#include "detect.h"
-
 #include <array>
 #include <string_view>
 
-namespace vindecode {
+#include "pages.h"
+
+namespace vin {
 
 namespace {
 
@@ -25,14 +25,14 @@ constexpr Start kStarts[] = {
 
 struct Resolved {
     std::string_view prefix;
-    const vin::Page* page;
+    const Page* page;
 };
 
 const std::array<Resolved, std::size(kStarts)>& Resolve() {
     static const auto resolved = [] {
         std::array<Resolved, std::size(kStarts)> out{};
         for (std::size_t i = 0; i < std::size(kStarts); ++i) {
-            out[i] = {kStarts[i].prefix, vin::FindPage(kStarts[i].make)};
+            out[i] = {kStarts[i].prefix, FindPage(kStarts[i].make)};
         }
         return out;
     }();
@@ -41,14 +41,13 @@ const std::array<Resolved, std::size(kStarts)>& Resolve() {
 
 }  // namespace
 
-const vin::Page* DetectPage(vin::Text text) {
+const Page* DetectPage(Text text) {
     for (const Resolved& start : Resolve()) {
-        if (start.page != nullptr &&
-            vin::Matches(text.substr(0, start.prefix.size()), start.prefix)) {
+        if (start.page != nullptr && Matches(text.substr(0, start.prefix.size()), start.prefix)) {
             return start.page;
         }
     }
     return nullptr;
 }
 
-}  // namespace vindecode
+}  // namespace vin

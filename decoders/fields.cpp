@@ -1,0 +1,114 @@
+#include <array>
+#include <vector>
+
+#include "pages.h"
+
+namespace vin {
+
+namespace {
+
+// The order of the columns when every page's fields stand side by side: the model block, then
+// what the start of a VIN says, what its later positions say, and the serial number last.
+constexpr std::array<std::string_view, 26> kFieldIds = {
+    "model",
+    "type",
+    "maker_code",
+    "fuel",
+    "doors",
+    "model_year",
+    "model_year_code",
+    "production_years",
+    "manufacturer",
+    "world_manufacturer",
+    "world_manufacturer_code",
+    "country",
+    "country_code",
+    "brand",
+    "brand_code",
+    "series",
+    "series_code",
+    "destination",
+    "destination_code",
+    "transmission",
+    "body",
+    "engine",
+    "plant",
+    "plant_code",
+    "serial_number",
+    "check_digit_result",
+};
+
+std::vector<Field> FieldsOfRows(std::span<const Row> rows) {
+    std::vector<Field> fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto row = static_cast<LabelIndex>(i);
+        if (!rows[i].ids.id.empty()) {
+            fields.push_back({rows[i].ids.id, row, false});
+        }
+        if (!rows[i].ids.code.empty()) {
+            fields.push_back({rows[i].ids.code, row, true});
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::span<const Field> Fields(const Page& page) {
+    static const auto all = [] {
+        std::vector<std::pair<const Page*, std::vector<Field>>> out;
+        for (const Page* p : Pages()) {
+            out.emplace_back(p, FieldsOfRows(p->rows));
+        }
+        return out;
+    }();
+    for (const auto& [p, fields] : all) {
+        if (p == &page) {
+            return fields;
+        }
+    }
+    return {};
+}
+
+std::span<const std::string_view> AllFieldIds() {
+    return kFieldIds;
+}
+
+Value ValueOf(const Caption& caption, bool code) {
+    Value value;
+    switch (caption.form) {
+        case Form::Plain:
+            value.null = code || caption.text == kNoData;
+            value.text = value.null ? std::string_view() : caption.text;
+            break;
+        case Form::Keyed:
+            value.null = false;
+            value.text = code ? caption.key : caption.text;
+            break;
+        case Form::Quoted:
+            value.null = !code;
+            value.text = code ? caption.key : std::string_view();
+            break;
+        case Form::Piece:
+            value.null = code;
+            value.is_piece = !code;
+            value.piece = code ? Text() : caption.piece;
+            break;
+    }
+    return value;
+}
+
+void AppendValue(std::string& out, const Value& value) {
+    if (value.null) {
+        return;
+    }
+    if (!value.is_piece) {
+        out.append(value.text);
+        return;
+    }
+    for (char32_t c : value.piece) {
+        AppendUtf8(out, c);
+    }
+}
+
+}  // namespace vin
