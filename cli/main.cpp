@@ -176,8 +176,8 @@ Options Parse(int argc, char** argv) {
             const std::string format = Lower(*value);
             if (format == "text") {
                 options.format = Format::Text;
-            } else if (format == "json") {
-                options.format = Format::Json;
+            } else if (format == "json" || format == "labels") {
+                options.format = Format::Labels;
             } else {
                 throw UsageError{"неизвестный формат: " + std::string(*value)};
             }

@@ -156,7 +156,7 @@ void Records::Separate() {
 void Records::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result,
                       Output& out) {
     record_.clear();
-    if (format_ == Format::Json) {
+    if (format_ == Format::Labels) {
         Json& json = *json_;
         const Json::Shape& shape = json.For(page);
         record_.append("{\"vin\":");
@@ -189,7 +189,7 @@ void Records::Decoded(const vin::Page& page, vin::Text text, const vin::Result& 
 void Records::Error(std::size_t number, bool from_arguments, std::string_view message,
                     Output& out) {
     record_.clear();
-    if (format_ == Format::Json) {
+    if (format_ == Format::Labels) {
         json_->error["line"] = number;
         json_->error["error"] = message;
         record_ =
