@@ -23,7 +23,7 @@
 #include "accessible.h"
 #include "hintname.h"
 #include "kmsensorlabel.h"
-#include "links.h"
+#include "texts.h"
 #include "uppercase.h"
 #include "view.h"
 
@@ -90,8 +90,7 @@ TfmGuide::TfmGuide(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint) {
     installAccessibility();
     setObjectName("fmGuide");
-    setWindowTitle(QStringLiteral("Расшифровка VIN  1.1") + QString(22, QChar(' ')) +
-                   QStringLiteral("© Команда «Расшифровка VIN»"));
+    setWindowTitle(qs(vin::kTitle));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +147,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     edit->setFont(editFont);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(20, QChar('W'))));
     // A screen reader names the box after its page: "VIN-номер Audi".
-    edit->setAccessibleName(QStringLiteral("VIN-номер ") + qs(page.tab));
+    edit->setAccessibleName(qs(vin::EditName(page)));
     top->addWidget(edit);
 
     auto* heading = plainLabel(qs(page.heading), sheet);
@@ -166,7 +165,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
         sbView->setObjectName("sbView");
         sbView->setAutoRaise(true);
         sbView->setIcon(viewButtonIcon());
-        sbView->setToolTip(QStringLiteral("Подробный просмотр"));
+        sbView->setToolTip(qs(vin::kViewTitle));
         nameAfterHint(sbView);
         connect(sbView, &QToolButton::clicked, this, &TfmGuide::sbViewClick);
         top->addWidget(sbView);
@@ -226,8 +225,7 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     }
     rows->setColumnStretch(2, 1);
 
-    auto* button =
-        new QPushButton(QStringLiteral("Местонахождение идентификационного номера..."), frame);
+    auto* button = new QPushButton(qs(vin::kLocationButton), frame);
     button->setObjectName(qs(page.button));
     QFont buttonFont = button->font();
     buttonFont.setBold(true);
@@ -250,17 +248,17 @@ QWidget* TfmGuide::buildFooter() {
     auto* grid = new QGridLayout(footer);
     grid->setContentsMargins(4, 0, 4, 4);
     grid->setVerticalSpacing(2);
-    grid->addWidget(plainLabel(QStringLiteral("Internet :"), footer), 0, 0);
-    grid->addWidget(plainLabel(QStringLiteral("mail       :"), footer), 1, 0);
+    grid->addWidget(plainLabel(qs(vin::kWebCaption), footer), 0, 0);
+    grid->addWidget(plainLabel(qs(vin::kMailCaption), footer), 1, 0);
 
     KmSensorLabel1 = new TKmSensorLabel(footer);
     KmSensorLabel1->setObjectName("KmSensorLabel1");
-    KmSensorLabel1->setText(QString::fromLatin1(kWebAddress));
+    KmSensorLabel1->setText(qs(vin::kWebAddress));
     KmSensorLabel2 = new TKmSensorLabel(footer);
     KmSensorLabel2->setObjectName("KmSensorLabel2");
-    KmSensorLabel2->setText(QString::fromLatin1(kMailAddress));
-    KmSensorLabel1->setAccessibleName(QStringLiteral("Сайт в Интернете"));
-    KmSensorLabel2->setAccessibleName(QStringLiteral("Электронная почта"));
+    KmSensorLabel2->setText(qs(vin::kMailAddress));
+    KmSensorLabel1->setAccessibleName(qs(vin::kWebName));
+    KmSensorLabel2->setAccessibleName(qs(vin::kMailName));
     for (TKmSensorLabel* link : {KmSensorLabel1, KmSensorLabel2}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setFocusPolicy(Qt::TabFocus);
@@ -325,8 +323,7 @@ void TfmGuide::decode(const vin::Page& page) {
 }
 
 void TfmGuide::showNote(const vin::Page& page) {
-    QMessageBox::information(
-        this, QStringLiteral("Информация"), noteText(page.note), QMessageBox::Ok);
+    QMessageBox::information(this, qs(vin::kNoteTitle), noteText(page.note), QMessageBox::Ok);
 }
 
 void TfmGuide::Edit1Change() {
@@ -409,8 +406,8 @@ void TfmGuide::sbViewClick() {
 
 // A missing browser or mail program shows nothing: the result of the open is not used.
 void TfmGuide::KmSensorLabel1Click() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + QString::fromLatin1(kWebAddress)));
+    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + qs(vin::kWebAddress)));
 }
 void TfmGuide::KmSensorLabel2Click() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMailAddress)));
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + qs(vin::kMailAddress)));
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "hintname.h"
+#include "texts.h"
 
 namespace {
 
@@ -186,7 +187,8 @@ TfmView::TfmView(QWidget* parent)
       windowPicture_(iconOf(drawWindow)),
       monitorPicture_(iconOf(drawMonitor)) {
     setObjectName("fmView");
-    setWindowTitle(QStringLiteral("Подробный просмотр"));
+    setWindowTitle(
+        QString::fromUtf8(vin::kViewTitle.data(), static_cast<qsizetype>(vin::kViewTitle.size())));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,38 @@
+// The texts of the program's shell that every front end shows: the window's title, the footer
+// with its two addresses, the captions of the buttons, and the texts of the daily-use actions.
+// The pages' own texts are in the registry (pages.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pages.h"
+
+namespace vin {
+
+// The title of the main window: the name with the version, blanks, and the copyright.
+inline constexpr std::string_view kTitle =
+    "Расшифровка VIN  1.1                      © Команда «Расшифровка VIN»";
+// The name alone, and the version as the title gives it.
+inline constexpr std::string_view kName = "Расшифровка VIN";
+inline constexpr std::string_view kTitleVersion = "1.1";
+
+// The footer: a caption and an address per link; the web address opens over http, the mail
+// address as a new mail message.
+inline constexpr std::string_view kWebCaption = "Internet :";
+inline constexpr std::string_view kMailCaption = "mail       :";
+inline constexpr std::string_view kWebAddress = "www.vin-decoder.example";
+inline constexpr std::string_view kMailAddress = "support@vin-decoder.example";
+inline constexpr std::string_view kWebName = "Сайт в Интернете";
+inline constexpr std::string_view kMailName = "Электронная почта";
+
+// Each page's location button, and the title of the box that shows the note.
+inline constexpr std::string_view kLocationButton = "Местонахождение идентификационного номера...";
+inline constexpr std::string_view kNoteTitle = "Информация";
+// The JEEP page's button to the detailed view, and that window's title.
+inline constexpr std::string_view kViewTitle = "Подробный просмотр";
+
+// The name of a page's edit box for screen readers: "VIN-номер Audi".
+std::string EditName(const Page& page);
+
+}  // namespace vin
