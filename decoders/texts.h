@@ -35,4 +35,14 @@ inline constexpr std::string_view kViewTitle = "Подробный просмо�
 // The name of a page's edit box for screen readers: "VIN-номер Audi".
 std::string EditName(const Page& page);
 
+// The action that copies a page's results (its text block) as plain text, and its shortcut.
+inline constexpr std::string_view kCopy = "Копировать";
+inline constexpr std::string_view kCopyShortcut = "Ctrl+Shift+C";
+
+// The page that a text typed into another page's box belongs to: the page of its make when that
+// is not the page it was typed into, else nullptr.
+const Page* HintTarget(const Page& page, Text text);
+// The caption of the button that moves the text there: "Это VIN BMW: открыть страницу".
+std::string HintText(const Page& target);
+
 }  // namespace vin

@@ -7,6 +7,7 @@
 
 #include "pages.h"
 #include "support.h"
+#include "texts.h"
 
 namespace vin {
 namespace {
@@ -235,6 +236,14 @@ TEST(FieldsTest, DetectPageByTheStartOfTheText) {
     for (const auto& [text, page] : cases) {
         EXPECT_EQ(DetectPage(text), page) << ToUtf8(text);
     }
+}
+
+TEST(FieldsTest, HintOnlyForAnotherPagesMake) {
+    const std::u32string bmw = U"WBSAK01000F123456";
+    EXPECT_EQ(HintTarget(kAudi, bmw), &kBmw);
+    EXPECT_EQ(HintTarget(kBmw, bmw), nullptr) << "the page's own code";
+    EXPECT_EQ(HintTarget(kAudi, U"ZZZ"), nullptr) << "no make known";
+    EXPECT_EQ(HintText(kMercedes), "Это VIN Mercedes Benz: открыть страницу");
 }
 
 }  // namespace
