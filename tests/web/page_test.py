@@ -215,9 +215,11 @@ def clipboard():
 
 
 def set_clipboard(text):
-    BROWSER.driver.execute_async_script(
-        'const [text, done] = arguments; navigator.clipboard.writeText(text).then(() => done(true));',
-        text)
+    if not BROWSER.driver.execute_async_script(
+            'const [text, done] = arguments;'
+            'navigator.clipboard.writeText(text).then(() => done(true), () => done(false));',
+            text):
+        raise AssertionError('the clipboard took no text')
 
 
 def values(name, driver=None):
@@ -335,7 +337,6 @@ class Behaviour(unittest.TestCase):
         self.assertEqual(self.caret('jeep'), [1, 1])
         # A paste into the middle goes in as far as there is room.
         clear_and_type(element, '1J4GZ58S5V')
-        set_clipboard('abcdefghij')
         grant_clipboard()
         set_clipboard('abcdefghij')
         element.send_keys(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
