@@ -19,6 +19,9 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
   # Fuzz targets (clang's libFuzzer) and the static checks.
   packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+  # The web page (emscripten) and its tests in headless Chromium; npm fetches axe-core.
+  packages+=(emscripten node-acorn chromium chromium-driver python3-selenium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -48,6 +51,9 @@ fi
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIN_WERROR=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+# The web page, built with emscripten, in headless Chromium against the test build's vindecode.
+tests/web/run build-test/cli/vindecode
 
 # Static checks over the project's own sources, with the test build's compile commands.
 .ci/static-checks build-test

@@ -1,5 +1,7 @@
 #include "uppercase.h"
 
+#include "upper_case.h"
+
 QValidator::State UpperCaseValidator::validate(QString& input, int& /*pos*/) const {
     toUpperInPlace(input);
     return Acceptable;
@@ -18,17 +20,18 @@ void UpperCaseValidator::toUpperInPlace(QString& text) {
         }
         if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            const char32_t upper = QChar::toUpper(code);
-            if (upper != code && QChar::requiresSurrogates(upper)) {
+            const char32_t upper = vin::UpperCase(code);
+            if (upper != code) {
                 text[i] = QChar(QChar::highSurrogate(upper));
                 text[i + 1] = QChar(QChar::lowSurrogate(upper));
             }
             ++i;
             continue;
         }
-        const QChar upper = c.toUpper();
-        if (upper != c) {
-            text[i] = upper;
+        // A lone surrogate has no upper case; the library keeps it as it is.
+        const char32_t upper = vin::UpperCase(u);
+        if (upper != u) {
+            text[i] = QChar(static_cast<char16_t>(upper));
         }
     }
 }

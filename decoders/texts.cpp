@@ -19,4 +19,22 @@ std::string HintText(const Page& target) {
     return text;
 }
 
+std::string ModelLine(const Page& page, const Result& result) {
+    for (const Field& field : Fields(page)) {
+        if (field.id != "model") {
+            continue;
+        }
+        std::string line(page.rows[field.row].caption);
+        if (!line.ends_with(' ')) {
+            line.push_back(' ');
+        }
+        AppendRendered(line, result.labels[field.row]);
+        while (line.ends_with(' ')) {
+            line.pop_back();
+        }
+        return line;
+    }
+    return {};
+}
+
 }  // namespace vin

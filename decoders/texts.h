@@ -29,8 +29,13 @@ inline constexpr std::string_view kMailName = "Электронная почта
 // Each page's location button, and the title of the box that shows the note.
 inline constexpr std::string_view kLocationButton = "Местонахождение идентификационного номера...";
 inline constexpr std::string_view kNoteTitle = "Информация";
-// The JEEP page's button to the detailed view, and that window's title.
+// The note box's one button.
+inline constexpr std::string_view kOk = "OK";
+// The JEEP page's button to the detailed view, and that window's title; the view's buttons.
 inline constexpr std::string_view kViewTitle = "Подробный просмотр";
+inline constexpr std::string_view kViewClose = "Закрыть окно";
+inline constexpr std::string_view kViewFullScreen = "Во весь экран";
+inline constexpr std::string_view kViewNormalSize = " В размер окна";
 
 // The name of a page's edit box for screen readers: "VIN-номер Audi".
 std::string EditName(const Page& page);
@@ -38,6 +43,12 @@ std::string EditName(const Page& page);
 // The action that copies a page's results (its text block) as plain text, and its shortcut.
 inline constexpr std::string_view kCopy = "Копировать";
 inline constexpr std::string_view kCopyShortcut = "Ctrl+Shift+C";
+// What a screen reader hears once the copy is done.
+inline constexpr std::string_view kCopied = "Скопировано";
+
+// The model line as a screen reader announces it while the user types: the field caption of the
+// page's model row and what its label shows, without the blanks that fill it to its width.
+std::string ModelLine(const Page& page, const Result& result);
 
 // The page that a text typed into another page's box belongs to: the page of its make when that
 // is not the page it was typed into, else nullptr.

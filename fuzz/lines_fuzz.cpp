@@ -206,7 +206,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         return;
     }
     FUZZ_CHECK(IsUtf8(written));
-    if (run.format != vindecode::Format::Json) {
+    if (run.format != vindecode::Format::Labels) {
         return;
     }
     const std::vector<std::string> records = Split(written);
@@ -231,9 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = Split(bytes);
     FUZZ_CHECK(ReadLines(bytes, 1 + size % 13) == lines);
     FUZZ_CHECK(ReadLines(bytes, 4096) == lines);
-    static Sink sinks[] = {Sink({vindecode::Encoding::Utf8, vindecode::Format::Json}),
+    static Sink sinks[] = {Sink({vindecode::Encoding::Utf8, vindecode::Format::Labels}),
                            Sink({vindecode::Encoding::Utf8, vindecode::Format::Text}),
-                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Json}),
+                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Labels}),
                            Sink({vindecode::Encoding::Cp1251, vindecode::Format::Text})};
     for (Sink& sink : sinks) {
         Decode(lines, sink);

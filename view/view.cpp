@@ -23,8 +23,12 @@ constexpr int kToolHeight = 29;
 constexpr int kToolRightWidth = 172;
 const QSize kButtonSize(35, 25);
 
-const QString kToFullScreen = QStringLiteral("Во весь экран");
-const QString kToNormalSize = QStringLiteral(" В размер окна");
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kToFullScreen = qs(vin::kViewFullScreen);
+const QString kToNormalSize = qs(vin::kViewNormalSize);
 
 // ---- Pictures ----------------------------------------------------------------------------------
 // Small pixel drawings, each in a normal and a disabled variant.
@@ -206,8 +210,7 @@ TfmView::TfmView(QWidget* parent)
     toolLayout->addWidget(pnToolRight);
 
     sbResizeWindow = speedButton(pnToolRight, "sbResizeWindow", monitorPicture_, kToFullScreen);
-    sbExit =
-        speedButton(pnToolRight, "sbExit", iconOf(drawCloseSign), QStringLiteral("Закрыть окно"));
+    sbExit = speedButton(pnToolRight, "sbExit", iconOf(drawCloseSign), qs(vin::kViewClose));
     auto* buttons = new QHBoxLayout(pnToolRight);
     buttons->setContentsMargins(0, 0, 1, 0);
     buttons->setSpacing(0);

@@ -246,5 +246,22 @@ TEST(FieldsTest, HintOnlyForAnotherPagesMake) {
     EXPECT_EQ(HintText(kMercedes), "Это VIN Mercedes Benz: открыть страницу");
 }
 
+// The line a screen reader announces: the model row's caption and value, without blank-filling.
+TEST(FieldsTest, ModelLineOfEveryKindOfPage) {
+    const struct {
+        const Page* page;
+        std::u32string text;
+        std::string line;
+    } cases[] = {
+        {&kAudi, U"WAUZZZ44ZMN012345", "Модель : 100"},
+        {&kAudi, U"", "Модель : нет данных"},
+        {&kMercedes, U"WDB2010181A123456", "Модель : 190"},
+        {&kJeep, U"1J4GZ58S5VC123456", "Модель : Grand Cherokee - полноприводный, левый руль"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModelLine(*c.page, Decode(*c.page, c.text)), c.line) << ToUtf8(c.text);
+    }
+}
+
 }  // namespace
 }  // namespace vin

@@ -1,0 +1,839 @@
+#!/usr/bin/python3
+"""The built web page in headless Chromium, as a user meets it, against vindecode of the same
+build.
+
+    /usr/bin/python3 tests/web/page_test.py --site build-web/site \\
+        --vindecode build-test/cli/vindecode --axe build-web/node/node_modules/axe-core/axe.min.js
+
+Conformance: every page decodes a table of texts (the texts of its make's decoder tests, a set of
+edge cases, and a few hundred generated texts), pasted, typed or set through the box's own input
+event; every value shown must equal what vindecode says for the box's text. Behaviour: the box
+(upper case, caret, the JEEP limit), tabs, the dialogs, the address, the hint, the copy, the
+offline reload. Layout at 360 and 1280 CSS pixels. Accessibility: axe-core over every page, light
+and dark, and once over a page with planted faults, which it must find.
+"""
+
+import argparse
+import glob
+import json
+import os
+import random
+import re
+import sys
+import time
+import unittest
+import urllib.parse
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Server, vindecode  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+ARGS = None
+BROWSER = None
+
+
+def site_url(fragment=''):
+    return 'file://' + urllib.parse.quote(os.path.abspath(ARGS.site)) + '/index.html' + fragment
+
+
+def setUpModule():
+    global BROWSER
+    BROWSER = Browser()
+
+
+def tearDownModule():
+    BROWSER.quit()
+
+
+# ---- Texts ---------------------------------------------------------------------------------------
+
+def literal_texts(make):
+    """The short string literals of the make's decoder tests that hold no Cyrillic: its VINs,
+    pieces and broken VINs."""
+    path = os.path.join(ROOT, 'tests', 'decoders', '%s_test.cpp' % make)
+    with open(path, encoding='utf-8') as file:
+        source = file.read()
+    texts = []
+    for match in re.finditer(r'(?<![A-Za-z0-9_])(?:U|u8)?"((?:[^"\\\n]|\\.)*)"', source):
+        text = match.group(1)
+        text = re.sub(r'\\(.)', r'\1', text)
+        if len(text) <= 40 and re.fullmatch(r'[ -~]*', text) and text not in texts:
+            texts.append(text)
+    return texts
+
+
+def edge_texts(vin):
+    """The cases every page must survive, around one of its VINs."""
+    cases = ['', vin, ' ' + vin, vin[:9], vin[:16], vin + 'EXTRA', vin.lower(), vin + ' ',
+             vin[:9] + 'I' + vin[10:], vin[:9] + 'O' + vin[10:], vin[:9] + 'Q' + vin[10:],
+             vin[:9] + 'U' + vin[10:], vin.replace(vin[3:6], '---'), 'хта2108ёж', 'waußü',
+             vin[:5] + 'ß' + vin[6:], '\U0001F697' + vin, vin[:12] + '\U0001F697\U0001F697',
+             vin[:3], vin[:1], '1J4GZ58S5VC123456', 'WBSAK01000F123456', '   ', '-' * 20]
+    return cases
+
+
+def generated_texts(seeds, count, rng):
+    """Texts made by changing a few characters of the seeds, cutting or lengthening them, and a
+    share of wholly random ones."""
+    alphabet = 'ABCDEFGHJKLMNPRSTUVWXYZ0123456789'
+    rare = 'IOQabz -ßёЖ'
+    bases = [s for s in seeds if len(s) >= 5] or ['WAUZZZ44ZMN012345']
+    texts = []
+    while len(texts) < count:
+        if rng.random() < 0.2:
+            text = ''.join(rng.choice(alphabet) for _ in range(rng.randint(0, 20)))
+        else:
+            chars = list(rng.choice(bases))
+            for _ in range(rng.randint(1, 3)):
+                if chars:
+                    chars[rng.randrange(len(chars))] = rng.choice(
+                        rare if rng.random() < 0.1 else alphabet)
+            text = ''.join(chars)
+            cut = rng.random()
+            if cut < 0.15:
+                text = text[:rng.randint(0, len(text))]
+            elif cut < 0.25:
+                text += ''.join(rng.choice(alphabet) for _ in range(rng.randint(1, 5)))
+        texts.append(text)
+    return texts
+
+
+_REGISTRY = None
+
+
+def registry():
+    """The pages as the page itself lists them: name, tab, labels in row order."""
+    global _REGISTRY
+    if _REGISTRY is None:
+        BROWSER.open(site_url())
+        _REGISTRY = BROWSER.driver.execute_script('''
+            return [...document.querySelectorAll('[role=tab]')].map(tab => {
+              const panel = document.getElementById(tab.getAttribute('aria-controls'));
+              return {name: panel.id.slice('panel-'.length), tab: tab.textContent,
+                      labels: [...panel.querySelectorAll('.value')].map(v => v.dataset.label),
+                      report: panel.classList.contains('report')};
+            });''')
+    return _REGISTRY
+
+
+def labels_of(name, record):
+    """A vindecode record's captions in the page's row order."""
+    page = next(p for p in registry() if p['name'] == name)
+    return [record['labels'][label] for label in page['labels']]
+
+
+_CASES = {}
+
+
+def cases(name):
+    """The page's table of texts: its tests' literals, the edge cases and generated texts."""
+    if name not in _CASES:
+        literals = literal_texts(name)
+        vins = [t for t in literals if len(t) == 17 and ' ' not in t] or ['WAUZZZ44ZMN012345']
+        texts = []
+        for text in literals + edge_texts(vins[0]) + generated_texts(
+                literals, ARGS.generated, random.Random('vin-' + name)):
+            if text not in texts:
+                texts.append(text)
+        _CASES[name] = texts
+    return _CASES[name]
+
+
+# ---- The page --------------------------------------------------------------------------------
+
+PASTE_ALL = '''
+const [name, texts] = arguments;
+document.getElementById('tab-' + name).click();
+const panel = document.getElementById('panel-' + name);
+const box = panel.querySelector('.vin');
+const memo = document.getElementById('view-memo');
+const out = [];
+for (const text of texts) {
+  box.value = '';
+  box.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'deleteContentBackward'}));
+  box.value = text;
+  box.setSelectionRange(text.length, text.length);
+  box.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste', data: text}));
+  out.push({box: box.value, values: [...panel.querySelectorAll('.value')].map(v => v.textContent),
+            report: panel.classList.contains('report') ? memo.value : null});
+}
+return out;
+'''
+
+SHOWN = '''
+const panel = document.getElementById('panel-' + arguments[0]);
+return {box: panel.querySelector('.vin').value,
+        values: [...panel.querySelectorAll('.value')].map(v => v.innerText),
+        report: panel.classList.contains('report') ? document.getElementById('view-memo').value : null};
+'''
+
+
+def differences(page, shown, records):
+    """Where the page and vindecode disagree, one line per page, text and field."""
+    lines = []
+    for seen, record in zip(shown, records):
+        text = seen['box']
+        if record['vin'] != text:
+            lines.append('%s: %r: vindecode read %r' % (page['name'], text, record['vin']))
+        for label, value in zip(page['labels'], seen['values']):
+            expected = record['labels'].get(label)
+            if value != expected:
+                lines.append('%s: %s: %r: the page shows %r, vindecode %r'
+                             % (page['name'], label, text, value, expected))
+        if seen['report'] is not None:
+            lines_shown = seen['report'].split('\n') if seen['report'] else []
+            if lines_shown != record.get('report', []):
+                lines.append('%s: report: %r: the page shows %r, vindecode %r'
+                             % (page['name'], text, lines_shown, record.get('report')))
+    if len(shown) != len(records):
+        lines.append('%s: %d texts, %d records' % (page['name'], len(shown), len(records)))
+    return lines
+
+
+def box(name):
+    return BROWSER.driver.find_element(By.ID, 'vin-' + name)
+
+
+def clear_and_type(element, text):
+    element.send_keys(Keys.CONTROL, 'a')
+    element.send_keys(Keys.BACKSPACE)
+    if text:
+        element.send_keys(text)
+
+
+def grant_clipboard():
+    BROWSER.driver.execute_cdp_cmd('Browser.grantPermissions', {
+        'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+
+
+def clipboard():
+    return BROWSER.driver.execute_async_script(
+        'const done = arguments[0]; navigator.clipboard.readText().then(done, e => done("! " + e));')
+
+
+def set_clipboard(text):
+    if not BROWSER.driver.execute_async_script(
+            'const [text, done] = arguments;'
+            'navigator.clipboard.writeText(text).then(() => done(true), () => done(false));',
+            text):
+        raise AssertionError('the clipboard took no text')
+
+
+def values(name, driver=None):
+    return (driver or BROWSER.driver).execute_script(SHOWN, name)
+
+
+class Conformance(unittest.TestCase):
+    """Every value the page shows equals vindecode's caption for the same text."""
+
+    def test_every_page_decodes_as_vindecode(self):
+        BROWSER.open(site_url())
+        found = []
+        total = 0
+        for page in registry():
+            texts = cases(page['name'])
+            shown = BROWSER.driver.execute_script(PASTE_ALL, page['name'], texts)
+            records = vindecode(ARGS.vindecode, page['name'], [s['box'] for s in shown])
+            found += differences(page, shown, records)
+            total += len(texts)
+        self.assertGreater(total, 12 * ARGS.generated)
+        if found:
+            self.fail('%d differences:\n%s' % (len(found), '\n'.join(found[:60])))
+        self.assertEqual(BROWSER.errors(), [])
+
+    def test_typed_and_pasted_texts(self):
+        """A few texts per page through the keyboard, and a few through the clipboard."""
+        BROWSER.open(site_url())
+        grant_clipboard()
+        found = []
+        for page in registry():
+            name = page['name']
+            BROWSER.driver.find_element(By.ID, 'tab-' + name).click()
+            typable = [t for t in cases(name)[:40] if re.fullmatch(r'[ -~а-яёА-ЯЁß]*', t)]
+            typed = [t.lower() for t in typable[:4]] + typable[4:6]
+            shown = []
+            for text in typed:
+                clear_and_type(box(name), text)
+                shown.append(values(name))
+            pasted = cases(name)[-4:] + [typable[0] + '\U0001F697']
+            for text in pasted:
+                set_clipboard(text)
+                element = box(name)
+                element.send_keys(Keys.CONTROL, 'a')
+                element.send_keys(Keys.CONTROL, 'v')
+                shown.append(values(name))
+            records = vindecode(ARGS.vindecode, name, [s['box'] for s in shown])
+            found += differences(page, shown, records)
+            # What was typed in lower case shows in upper case.
+            for text, seen in zip(typed, shown):
+                expected = ''.join(c.upper() if len(c.upper()) == 1 else c for c in text)
+                limit = 17 if page['report'] else None
+                if seen['box'] != expected[:limit]:
+                    found.append('%s: typed %r, the box holds %r' % (name, text, seen['box']))
+        if found:
+            self.fail('%d differences:\n%s' % (len(found), '\n'.join(found[:60])))
+
+
+# ---- Behaviour -----------------------------------------------------------------------------
+
+class Behaviour(unittest.TestCase):
+
+    def setUp(self):
+        BROWSER.errors()  # what earlier tests left
+        BROWSER.width(1280)
+        BROWSER.open(site_url())
+        self.driver = BROWSER.driver
+
+    def tearDown(self):
+        self.assertEqual(BROWSER.errors(), [])
+
+    def script(self, source, *args):
+        return self.driver.execute_script(source, *args)
+
+    def caret(self, name):
+        return self.script('const b = document.getElementById("vin-" + arguments[0]);'
+                           'return [b.selectionStart, b.selectionEnd];', name)
+
+    def active_id(self):
+        return self.script('return document.activeElement.id || document.activeElement.className')
+
+    def test_starts_on_jeep_with_every_label_at_its_first_caption(self):
+        self.assertEqual(self.script('return document.querySelector("[aria-selected=true]").id'),
+                         'tab-jeep')
+        firsts = self.script('return [...document.querySelectorAll(".value")]'
+                             '.map(v => [v.dataset.label, v.textContent])')
+        for label, text in firsts:
+            self.assertEqual(text, 'Россия' if label == 'lblCountry3' else 'нет данных', label)
+        self.assertEqual(self.driver.title, 'Расшифровка VIN 1.1')
+        self.assertEqual(self.active_id(), 'vin-jeep')  # ready for typing, as the window is
+
+    def test_upper_case_keeps_the_caret(self):
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        element = box('audi')
+        element.send_keys('wau')
+        element.send_keys(Keys.ARROW_LEFT, Keys.ARROW_LEFT)
+        element.send_keys('ßä')
+        self.assertEqual(element.get_attribute('value'), 'WßÄAU')
+        self.assertEqual(self.caret('audi'), [3, 3])
+        # Characters whose capital is one character become it; the positions stay.
+        self.script('''const b = document.getElementById('vin-audi');
+            b.value = 'ςǆᾳ\\u{10428}x'; b.setSelectionRange(2, 2);
+            b.dispatchEvent(new InputEvent('input', {bubbles: true}));''')
+        # ᾳ: Qt keeps it, as it keeps ß (its full capital is two characters), where JavaScript's
+        # toUpperCase would make it ΑΙ.
+        self.assertEqual(element.get_attribute('value'), 'ΣǄᾳ\U00010400X')
+        self.assertEqual(self.caret('audi'), [2, 2])
+
+    def test_jeep_box_holds_17_code_points(self):
+        element = box('jeep')
+        element.send_keys('1j4gz58s5vc123456789')
+        self.assertEqual(element.get_attribute('value'), '1J4GZ58S5VC123456')
+        # Full: a character typed in the middle is refused, the caret stays.
+        element.send_keys(Keys.HOME, Keys.ARROW_RIGHT, 'Z')
+        self.assertEqual(element.get_attribute('value'), '1J4GZ58S5VC123456')
+        self.assertEqual(self.caret('jeep'), [1, 1])
+        # A paste into the middle goes in as far as there is room.
+        clear_and_type(element, '1J4GZ58S5V')
+        grant_clipboard()
+        set_clipboard('abcdefghij')
+        element.send_keys(Keys.HOME, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+        element.send_keys(Keys.CONTROL, 'v')
+        self.assertEqual(element.get_attribute('value'), '1JABCDEFG4GZ58S5V')
+        self.assertEqual(self.caret('jeep'), [9, 9])
+        # Characters, not UTF-16 units, and a pair is never split.
+        set_clipboard('1J4GZ58S5VC12345\U0001F697\U0001F697')
+        element.send_keys(Keys.CONTROL, 'a')
+        element.send_keys(Keys.CONTROL, 'v')
+        self.assertEqual(element.get_attribute('value'), '1J4GZ58S5VC12345\U0001F697')
+        records = vindecode(ARGS.vindecode, 'jeep', ['1J4GZ58S5VC12345\U0001F697'])
+        self.assertEqual(values('jeep')['values'][-2], records[0]['labels']['lbSerNum'])
+
+    def test_other_boxes_take_any_length(self):
+        self.driver.find_element(By.ID, 'tab-nissan').click()
+        text = 'jn1' + 'x' * 99997
+        self.script('''const b = document.getElementById('vin-nissan'); b.value = arguments[0];
+            b.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));''',
+                    text)
+        self.assertEqual(box('nissan').get_attribute('value'), text.upper())
+        records = vindecode(ARGS.vindecode, 'nissan', [text.upper()])
+        self.assertEqual(values('nissan')['values'], labels_of('nissan', records[0]))
+
+    def test_switching_tabs_keeps_each_text(self):
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        box('audi').send_keys('wauzzz44zmn012345')
+        audi = values('audi')
+        self.driver.find_element(By.ID, 'tab-bmw').click()
+        self.assertEqual(self.active_id(), 'vin-bmw')
+        box('bmw').send_keys('wbsak01000f123456')
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        self.assertEqual(values('audi'), audi)
+        self.assertEqual(values('bmw')['box'], 'WBSAK01000F123456')
+
+    def test_tab_list_from_the_keyboard(self):
+        tabs = self.script('return [...document.querySelectorAll("[role=tab]")].map(t => t.id)')
+        self.assertEqual(len(tabs), 12)
+        self.driver.find_element(By.ID, 'tab-jeep').send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.active_id(), tabs[0])  # from the last to the first
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.active_id(), tabs[1])
+        self.driver.switch_to.active_element.send_keys(Keys.END)
+        self.assertEqual(self.active_id(), tabs[-1])
+        self.driver.switch_to.active_element.send_keys(Keys.HOME)
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.active_id(), tabs[-1])
+        state = self.script('''return [...document.querySelectorAll('[role=tab]')].map(t => {
+            const panel = document.getElementById(t.getAttribute('aria-controls'));
+            return [t.getAttribute('aria-selected'), t.tabIndex, panel.getAttribute('role'),
+                    panel.getAttribute('aria-labelledby') === t.id, panel.hidden];});''')
+        for i, (selected, tab_index, role, labelled, hidden) in enumerate(state):
+            last = i == len(state) - 1
+            self.assertEqual((selected, tab_index, role, labelled, hidden),
+                             ('true' if last else 'false', 0 if last else -1, 'tabpanel', True,
+                              not last))
+        # Tab from the tab list goes into the page: its box first.
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.active_id(), 'vin-jeep')
+
+    def note_state(self):
+        return self.script('''const d = document.getElementById('note');
+            return [d.open, document.getElementById('note-title').textContent,
+                    document.getElementById('note-text').textContent,
+                    document.getElementById('note-ok').textContent];''')
+
+    def test_note_opens_and_closes_by_mouse_and_keyboard(self):
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        button = self.driver.find_element(By.CSS_SELECTOR, '#panel-audi .location')
+        self.assertEqual(button.text, 'Местонахождение идентификационного номера...')
+        button.click()
+        is_open, title, text, ok = self.note_state()
+        self.assertTrue(is_open)
+        self.assertEqual((title, ok), ('Информация', 'OK'))
+        self.assertNotIn('\r', text)
+        self.assertGreater(text.count('\n'), 0)
+        self.assertEqual(self.active_id(), 'note-ok')
+        self.driver.find_element(By.ID, 'note-ok').click()
+        self.assertFalse(self.note_state()[0])
+        self.assertEqual(self.script('return document.activeElement'), button)
+        # From the keyboard: Enter opens, Esc closes.
+        button.send_keys(Keys.ENTER)
+        self.assertTrue(self.note_state()[0])
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertFalse(self.note_state()[0])
+        self.assertEqual(self.script('return document.activeElement'), button)
+        # Space on OK closes it too.
+        button.send_keys(Keys.SPACE)
+        self.driver.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertFalse(self.note_state()[0])
+
+    def test_notes_are_the_makes_notes(self):
+        # Each page's note, with its carriage returns as line breaks, as vindecode --note has it.
+        import subprocess
+        for page in registry():
+            self.driver.find_element(By.ID, 'tab-' + page['name']).click()
+            self.driver.find_element(By.CSS_SELECTOR, '#panel-%s .location' % page['name']).click()
+            shown = self.note_state()[2]
+            self.driver.find_element(By.ID, 'note-ok').click()
+            expected = subprocess.run([ARGS.vindecode, '--note', page['name']],
+                                      stdout=subprocess.PIPE, check=True).stdout.decode()
+            self.assertEqual(shown, expected.rstrip('\n'), page['name'])
+
+    def view_state(self):
+        return self.script('''const d = document.getElementById('view');
+            const size = document.getElementById('view-size');
+            return [d.open, d.classList.contains('full'), size.title,
+                    document.getElementById('view-memo').value];''')
+
+    def test_detailed_view(self):
+        opener = self.driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open')
+        self.assertEqual(opener.get_attribute('aria-label'), 'Подробный просмотр')
+        opener.click()
+        self.assertEqual(self.view_state(), [True, False, 'Во весь экран', ''])
+        self.assertEqual(self.active_id(), 'view-memo')
+        self.driver.find_element(By.ID, 'view-close').click()
+        self.assertFalse(self.view_state()[0])
+        self.assertEqual(self.script('return document.activeElement'), opener)
+
+        box('jeep').send_keys('1j4gz58s5vc123456')
+        record = vindecode(ARGS.vindecode, 'jeep', ['1J4GZ58S5VC123456'])[0]
+        opener.send_keys(Keys.ENTER)
+        self.assertEqual(self.view_state()[3].split('\n'), record['report'])
+        # The size toggle, twice; the state stays between showings.
+        self.driver.find_element(By.ID, 'view-size').click()
+        self.assertEqual(self.view_state()[1:3], [True, ' В размер окна'])
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertEqual(self.script('return document.activeElement'), opener)
+        opener.click()
+        self.assertEqual(self.view_state()[1:3], [True, ' В размер окна'])
+        self.driver.find_element(By.ID, 'view-size').click()
+        self.assertEqual(self.view_state()[1:3], [False, 'Во весь экран'])
+        # The memo can be edited; the next change of the text replaces the whole report.
+        memo = self.driver.find_element(By.ID, 'view-memo')
+        memo.send_keys('правка')
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        box('jeep').send_keys(Keys.BACKSPACE)
+        record = vindecode(ARGS.vindecode, 'jeep', ['1J4GZ58S5VC12345'])[0]
+        self.assertEqual(self.view_state()[3].split('\n'), record['report'])
+
+    def wait_for_hash(self, expected):
+        for _ in range(200):
+            if self.script('return location.hash') == expected:
+                return
+            time.sleep(0.02)
+        self.assertEqual(self.script('return location.hash'), expected)
+
+    def test_address_round_trip(self):
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        box('audi').send_keys('wauzzz44zmn012345')
+        self.wait_for_hash('#audi/WAUZZZ44ZMN012345')
+        shown = values('audi')
+        self.driver.refresh()
+        BROWSER.wait_ready()
+        self.assertEqual(values('audi'), shown)
+        self.assertEqual(self.script('return document.querySelector("[aria-selected=true]").id'),
+                         'tab-audi')
+        # Blanks and Cyrillic are percent-encoded, and come back.
+        self.driver.find_element(By.ID, 'tab-lada').click()
+        box('lada').send_keys('хта 2108')
+        self.wait_for_hash('#lada/' + urllib.parse.quote('ХТА 2108'))
+        BROWSER.open(site_url('#lada/' + urllib.parse.quote('ХТА 2108')))
+        self.assertEqual(values('lada')['box'], 'ХТА 2108')
+        # An address in lower case is upper-cased as the box would.
+        BROWSER.open(site_url('#bmw/wbsak01000f123456'))
+        self.assertEqual(values('bmw')['box'], 'WBSAK01000F123456')
+        self.assertEqual(values('bmw')['values'], labels_of(
+            'bmw', vindecode(ARGS.vindecode, 'bmw', ['WBSAK01000F123456'])[0]))
+        # Changing the address in the same tab opens what it names.
+        self.script('location.hash = "#seat/VSSZZZ6KZ1R123456"')
+        for _ in range(100):
+            if values('seat')['box']:
+                break
+            time.sleep(0.02)
+        self.assertEqual(values('seat')['box'], 'VSSZZZ6KZ1R123456')
+
+    def test_garbage_addresses(self):
+        jeep_empty = None
+        cases = ['#nosuch/WAUZZZ44ZMN012345', '#audi/%E0%A4%A', '#audi/%FF', '#/x', '#AUDI/W',
+                 '#%61udi/WAU', '#jeep/' + '1' * 100000, '#audi/' + 'w' * 100000]
+        for fragment in cases:
+            BROWSER.open(site_url(fragment))
+            selected = self.script('return document.querySelector("[aria-selected=true]").id')
+            if fragment.startswith('#jeep/'):
+                self.assertEqual(values('jeep')['box'], '1' * 17)
+            elif fragment.startswith('#audi/w'):
+                self.assertEqual(selected, 'tab-audi')
+                self.assertEqual(values('audi')['box'], 'W' * 100000)
+            else:
+                self.assertEqual(selected, 'tab-jeep', fragment)
+                shown = values('jeep')
+                if jeep_empty is None:
+                    jeep_empty = shown
+                self.assertEqual(shown['box'], '', fragment)
+                self.assertEqual(shown, jeep_empty, fragment)
+            self.assertEqual(BROWSER.errors(), [], fragment[:40])
+
+    def test_hint_moves_the_text_to_its_page(self):
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        element = box('audi')
+        hint = self.driver.find_element(By.CSS_SELECTOR, '#panel-audi .hint')
+        element.send_keys('wbsak01000f123456')
+        self.assertTrue(hint.is_displayed())
+        self.assertEqual(hint.text, 'Это VIN BMW: открыть страницу')
+        # Reached with Tab after the box; Enter moves the text.
+        element.send_keys(Keys.TAB)
+        self.assertEqual(self.script('return document.activeElement'), hint)
+        hint.send_keys(Keys.ENTER)
+        self.assertEqual(self.script('return document.querySelector("[aria-selected=true]").id'),
+                         'tab-bmw')
+        self.assertEqual(self.active_id(), 'vin-bmw')
+        self.assertEqual(values('bmw')['box'], 'WBSAK01000F123456')
+        self.assertEqual(self.caret('bmw'), [17, 17])
+        self.assertEqual(values('bmw')['values'], labels_of(
+            'bmw', vindecode(ARGS.vindecode, 'bmw', ['WBSAK01000F123456'])[0]))
+        self.assertEqual(values('audi')['box'], 'WBSAK01000F123456')  # the source keeps it
+        # None for the page's own codes, unknown makes, and once the text stops matching.
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        for text, shown in (('wauzzz44zmn012345', False), ('zzz', False), ('1j4gz5', True),
+                            ('x1j4', False)):
+            clear_and_type(element, text)
+            self.assertEqual(hint.is_displayed(), shown, text)
+        clear_and_type(element, '1j4gz58s5vc12345678')
+        hint.click()
+        self.assertEqual(values('jeep')['box'], '1J4GZ58S5VC123456')  # cut as the JEEP box cuts
+
+    def test_copy_gives_the_text_block_of_vindecode(self):
+        grant_clipboard()
+        for name, text, how in (('jeep', '1J4GZ58S5VC123456', 'button'),
+                                ('mercedes', 'WDB1240201A123456', 'keys'),
+                                ('audi', '', 'keys')):
+            set_clipboard('-')
+            self.driver.find_element(By.ID, 'tab-' + name).click()
+            clear_and_type(box(name), text.lower())
+            if how == 'button':
+                self.driver.find_element(By.CSS_SELECTOR, '#panel-%s .copy' % name).click()
+            else:
+                box(name).send_keys(Keys.CONTROL, Keys.SHIFT, 'c')
+            expected = vindecode(ARGS.vindecode, name, [text], format='text')
+            for _ in range(50):
+                if clipboard() != '-':
+                    break
+                time.sleep(0.02)
+            self.assertEqual(clipboard(), expected, name)
+        # Ctrl+C in the box copies the selection, as ever.
+        element = box('audi')
+        clear_and_type(element, 'wau')
+        element.send_keys(Keys.CONTROL, 'a')
+        element.send_keys(Keys.CONTROL, 'c')
+        self.assertEqual(clipboard(), 'WAU')
+
+    def test_live_region_says_the_model_when_typing_pauses(self):
+        live = self.driver.find_element(By.ID, 'live')
+        self.assertEqual(live.get_attribute('aria-live'), 'polite')
+        self.driver.find_element(By.ID, 'tab-audi').click()
+        box('audi').send_keys('wauzzz44zmn012345')
+        self.assertEqual(live.get_attribute('textContent'), '')  # not while typing
+        time.sleep(1.0)
+        self.assertEqual(live.get_attribute('textContent'), 'Модель : 100')
+
+    def test_footer_links(self):
+        links = self.script('''return [...document.querySelectorAll('footer a')].map(a =>
+            [a.closest('p').textContent, a.getAttribute('href'), a.textContent]);''')
+        self.assertEqual(len(links), 2)
+        self.assertTrue(links[0][1].startswith('http://'))
+        self.assertEqual(links[0][1], 'http://' + links[0][2])
+        self.assertTrue(links[1][1].startswith('mailto:'))
+        self.assertEqual(links[1][1], 'mailto:' + links[1][2])
+        self.assertTrue(links[0][0].startswith('Internet :'))
+        self.assertTrue(links[1][0].startswith('mail       :'))
+
+    def test_box_asks_for_capitals_without_corrections(self):
+        for page in registry():
+            self.driver.find_element(By.ID, 'tab-' + page['name']).click()
+            attributes = self.script('''const b = document.getElementById(arguments[0]);
+                return [b.getAttribute('aria-label'), b.getAttribute('autocapitalize'),
+                        b.getAttribute('autocorrect'), b.spellcheck, b.getAttribute('autocomplete'),
+                        b.getBoundingClientRect().height];''', 'vin-' + page['name'])
+            self.assertEqual(attributes[:5], ['VIN-номер ' + page['tab'], 'characters', 'off',
+                                              False, 'off'])
+            self.assertGreaterEqual(attributes[5], 44)  # CSS pixels: room for a thumb
+
+
+class Offline(unittest.TestCase):
+    """Served over http, the page installs its worker and reloads with the server gone."""
+
+    def test_reload_with_the_server_stopped(self):
+        server = Server(ARGS.site)
+        browser = Browser()
+        try:
+            driver = browser.driver
+            browser.open(server.url + '#audi/WAUZZZ44ZMN012345')
+            controlled = driver.execute_async_script('''
+                const done = arguments[0];
+                navigator.serviceWorker.ready.then(() => {
+                  (function wait(n) {
+                    if (navigator.serviceWorker.controller) done(true);
+                    else if (n > 0) setTimeout(() => wait(n - 1), 20);
+                    else done(false);
+                  })(250);
+                });''')
+            self.assertTrue(controlled)
+            manifest = driver.execute_script(
+                'return document.querySelector("link[rel=manifest]").href')
+            self.assertEqual(manifest, server.url + 'manifest.webmanifest')
+            online = values('audi', driver)
+            asked = set(path.split('?')[0].split('#')[0] for path in server.paths)
+            server.stop()
+            server = None
+            driver.refresh()
+            browser.wait_ready()
+            self.assertEqual(values('audi', driver), online)
+            self.assertEqual(driver.title, 'Расшифровка VIN 1.1')
+            clear_and_type(driver.find_element(By.ID, 'vin-audi'), 'wauzzz44zmn01')
+            self.assertEqual(values('audi', driver)['values'][-1], '01')
+            # Only the folder's own files were asked for.
+            files = set('/' + f for f in os.listdir(ARGS.site)) | {'/'}
+            self.assertLessEqual(asked, files)
+        finally:
+            if server:
+                server.stop()
+            browser.quit()
+
+
+class Requests(unittest.TestCase):
+    """No request leaves the page's folder."""
+
+    def test_only_the_folder_is_asked(self):
+        BROWSER.open(site_url('#jeep/1J4GZ58S5VC123456'))
+        folder = 'file://' + urllib.parse.quote(os.path.abspath(ARGS.site)) + '/'
+        urls = BROWSER.driver.execute_script('''return [location.href,
+            ...performance.getEntriesByType('resource').map(e => e.name),
+            ...[...document.querySelectorAll('[src],[href]')].filter(e => e.tagName !== 'A')
+                .map(e => e.src || e.href)];''')
+        outside = [u for u in urls if not u.startswith(folder)]
+        self.assertEqual(outside, [])
+        # The style sheet names no font or image from elsewhere.
+        with open(os.path.join(ARGS.site, 'style.css'), encoding='utf-8') as file:
+            css = file.read()
+        self.assertNotRegex(css, r'url\(|@import|@font-face')
+
+    def test_everything_loaded_fits_in_250_kb(self):
+        total = sum(os.path.getsize(f) for f in glob.glob(os.path.join(ARGS.site, '*')))
+        self.assertLessEqual(total, 250 * 1000, '%d bytes' % total)
+
+
+# ---- Layout ------------------------------------------------------------------------------------
+
+LONGEST = '''
+const done = arguments[arguments.length - 1];
+const [index] = arguments;
+VinModule().then(m => {
+  const read = (address) => new TextDecoder().decode(
+      m.HEAPU8.subarray(address, address + m._vin_output_size()));
+  const panel = document.querySelectorAll('[role=tabpanel]')[index];
+  const values = [...panel.querySelectorAll('.value')];
+  values.forEach((value, row) => {
+    const captions = JSON.parse(read(m._vin_captions(index, row)));
+    value.textContent = captions.reduce((a, b) => [...b].length > [...a].length ? b : a, '');
+  });
+  done(values.map(v => v.textContent));
+});
+'''
+
+CUT_OFF = '''
+const panel = document.querySelector('[role=tabpanel]:not([hidden])');
+const width = document.documentElement.clientWidth;
+const problems = [];
+if (document.documentElement.scrollWidth > width) {
+  problems.push('document ' + document.documentElement.scrollWidth + ' > ' + width);
+}
+const frame = panel.querySelector('.frame').getBoundingClientRect();
+const shown = [...panel.querySelectorAll('.value, .caption, button:not([hidden]), .vin, .heading'),
+               ...document.querySelectorAll('[role=tab], footer a, h1')];
+for (const e of shown) {
+  const r = e.getBoundingClientRect();
+  const name = (e.dataset.label || e.className || e.tagName) + ' ' + JSON.stringify(e.textContent.slice(0, 30));
+  if (r.left < -0.5 || r.right > width + 0.5) problems.push(name + ' outside the viewport');
+  // A box scrolls a text longer than a VIN, as every text box does; a VIN it shows whole.
+  const scrolls = e.classList.contains('vin') && [...e.value].length > 17;
+  if (e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0 && !scrolls) {
+    problems.push(name + ' wider than its box');
+  }
+  if (e.classList.contains('value') && (r.left < frame.left || r.right > frame.right + 0.5)) {
+    problems.push(name + ' outside its frame');
+  }
+}
+return problems;
+'''
+
+
+class Layout(unittest.TestCase):
+    """At 360 and 1280 CSS pixels, every page with its longest values: nothing cut off, nothing
+    wider than the viewport."""
+
+    def longest_text(self, page):
+        """Of the page's texts, the one whose captions are longest together."""
+        texts = cases(page['name'])
+        records = vindecode(ARGS.vindecode, page['name'], texts)
+        best = max(records, key=lambda r: sum(len(v) for v in r['labels'].values()
+                                              if v != 'нет данных'))
+        return best['vin']
+
+    def test_nothing_cut_off(self):
+        os.makedirs(ARGS.screenshots, exist_ok=True)
+        found = []
+        for width in (360, 1280):
+            BROWSER.width(width)
+            for index, page in enumerate(registry()):
+                name = page['name']
+                BROWSER.open(site_url('#%s/%s' % (name, urllib.parse.quote(self.longest_text(page)))))
+                found += ['%d px, %s, decoded: %s' % (width, name, p)
+                          for p in BROWSER.driver.execute_script(CUT_OFF)]
+                BROWSER.driver.save_screenshot(
+                    os.path.join(ARGS.screenshots, '%s-%d.png' % (name, width)))
+                BROWSER.driver.execute_script(
+                    'const b = document.querySelector("[role=tabpanel]:not([hidden]) .vin");'
+                    'b.value = "W".repeat(17);')
+                BROWSER.driver.execute_async_script(LONGEST, index)
+                found += ['%d px, %s, longest captions: %s' % (width, name, p)
+                          for p in BROWSER.driver.execute_script(CUT_OFF)]
+            # The dialogs fit too.
+            BROWSER.open(site_url('#jeep/1J4GZ58S5VC123456'))
+            BROWSER.driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open').click()
+            found += ['%d px, view: %s' % (width, p) for p in BROWSER.driver.execute_script(
+                'const r = document.getElementById("view").getBoundingClientRect();'
+                'return r.right > innerWidth + 0.5 || r.left < -0.5 ? ["outside"] : [];')]
+            BROWSER.driver.save_screenshot(os.path.join(ARGS.screenshots, 'view-%d.png' % width))
+        BROWSER.width(1280)
+        self.assertEqual(found, [], '\n' + '\n'.join(found))
+
+
+# ---- Accessibility ----------------------------------------------------------------------------
+
+AXE_RUN = '''
+const done = arguments[arguments.length - 1];
+axe.run(document, {resultTypes: ['violations']}).then(
+  r => done(r.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))),
+  e => done(['axe failed: ' + e]));
+'''
+
+
+class Accessibility(unittest.TestCase):
+
+    def audit(self):
+        with open(ARGS.axe, encoding='utf-8') as file:
+            BROWSER.driver.execute_script(file.read())
+        return BROWSER.driver.execute_async_script(AXE_RUN)
+
+    def test_no_violations_on_any_page_light_or_dark(self):
+        found = []
+        for scheme in ('light', 'dark'):
+            BROWSER.color_scheme(scheme)
+            for width in (360, 1280):
+                BROWSER.width(width)
+                for page in registry():
+                    BROWSER.open(site_url('#%s/%s' % (page['name'], 'WBSAK01000F123456'
+                                                      if page['name'] == 'audi' else
+                                                      urllib.parse.quote(cases(page['name'])[0]))))
+                    found += ['%s %d %s: %s' % (scheme, width, page['name'], v)
+                              for v in self.audit()]
+            BROWSER.open(site_url('#audi/WAUZZZ44ZMN012345'))
+            BROWSER.driver.find_element(By.CSS_SELECTOR, '#panel-audi .location').click()
+            found += ['%s note: %s' % (scheme, v) for v in self.audit()]
+            BROWSER.open(site_url('#jeep/1J4GZ58S5VC123456'))
+            BROWSER.driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open').click()
+            found += ['%s view: %s' % (scheme, v) for v in self.audit()]
+        BROWSER.color_scheme('light')
+        BROWSER.width(1280)
+        self.assertEqual(found, [])
+
+    def test_audit_finds_planted_faults(self):
+        # The audit is worth something only if it can fail: take the box's name away, make a
+        # value hard to read and take the tabs out of their tab list.
+        BROWSER.open(site_url('#audi/WAUZZZ44ZMN012345'))
+        BROWSER.driver.execute_script('''
+            document.getElementById('vin-audi').removeAttribute('aria-label');
+            document.querySelector('#panel-audi .value').style.color = '#d8d8d8';
+            document.getElementById('tabs').removeAttribute('role');''')
+        found = {v.split(':')[0] for v in self.audit()}
+        self.assertLessEqual({'label', 'color-contrast', 'aria-required-parent'}, found)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--site', required=True, help='the built folder')
+    parser.add_argument('--vindecode', required=True, help='vindecode of the same build')
+    parser.add_argument('--axe', required=True, help='axe.min.js of axe-core')
+    parser.add_argument('--screenshots', default=None, help='where the layout test puts its'
+                        ' screenshots (default: next to the site)')
+    parser.add_argument('--generated', type=int, default=300, help='generated texts per page')
+    ARGS, rest = parser.parse_known_args()
+    if ARGS.screenshots is None:
+        ARGS.screenshots = os.path.join(os.path.dirname(os.path.abspath(ARGS.site)), 'screenshots')
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == '__main__':
+    main()

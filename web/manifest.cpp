@@ -1,0 +1,43 @@
+// Writes the web app manifest of the page: its name from the shell's texts, the icons of the
+// built folder. Built for node and run by the build, so the manifest holds no text of its own.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "texts.h"
+
+namespace {
+
+std::string Json(std::string_view s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int main() {
+    const std::string name(vin::kName);
+    std::printf(
+        "{\n"
+        "  \"name\": %s,\n"
+        "  \"short_name\": %s,\n"
+        "  \"lang\": \"ru\",\n"
+        "  \"start_url\": \"./\",\n"
+        "  \"scope\": \"./\",\n"
+        "  \"display\": \"standalone\",\n"
+        "  \"background_color\": \"#ffffff\",\n"
+        "  \"theme_color\": \"#14307a\",\n"
+        "  \"icons\": [\n"
+        "    {\"src\": \"icon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\"},\n"
+        "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"}\n"
+        "  ]\n"
+        "}\n",
+        Json(name).c_str(),
+        Json(name).c_str());
+}

@@ -1,0 +1,498 @@
+// The page: builds the tabs and pages from the registry that the module gives, and wires the
+// boxes, buttons and dialogs to the library's decoders. It holds no text of its own: every
+// caption comes from the module.
+'use strict';
+
+(function () {
+  const utf8 = new TextDecoder();
+  let vin;             // the module
+  let shell;           // the shell's texts and the pages, from the registry
+  let pages = [];      // per page: its registry entry and its elements
+  let current = -1;    // the page shown
+  let textAt = 0;      // the module's text buffer, as an index into HEAPU32
+
+  // ---- The module --------------------------------------------------------------------------
+
+  function output(address) {
+    return utf8.decode(vin.HEAPU8.subarray(address, address + vin._vin_output_size()));
+  }
+
+  // Writes the text into the module's buffer as code points; returns their number. A surrogate
+  // pair is one code point; a lone surrogate goes as it is.
+  function put(text) {
+    textAt = vin._vin_text(text.length) >> 2;
+    const heap = vin.HEAPU32;
+    let n = 0;
+    for (let i = 0; i < text.length; ++i) {
+      let c = text.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+        const d = text.charCodeAt(i + 1);
+        if (d >= 0xdc00 && d <= 0xdfff) {
+          c = ((c - 0xd800) << 10) + (d - 0xdc00) + 0x10000;
+          ++i;
+        }
+      }
+      heap[textAt + n++] = c;
+    }
+    return n;
+  }
+
+  // The first n code points of the buffer as a string.
+  function taken(n) {
+    const heap = vin.HEAPU32;
+    let text = '';
+    for (let i = 0; i < n; i += 4096) {
+      text += String.fromCodePoint.apply(null, heap.subarray(textAt + i, textAt + Math.min(n, i + 4096)));
+    }
+    return text;
+  }
+
+  // ---- Texts in code points ----------------------------------------------------------------
+
+  function codePoints(text) {
+    let n = 0;
+    for (let i = 0; i < text.length; ++i, ++n) {
+      const c = text.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+        const d = text.charCodeAt(i + 1);
+        if (d >= 0xdc00 && d <= 0xdfff) {
+          ++i;
+        }
+      }
+    }
+    return n;
+  }
+
+  // The UTF-16 length of the first `count` code points of the text.
+  function unitsOf(text, count) {
+    let i = 0;
+    for (let n = 0; n < count && i < text.length; ++n) {
+      const c = text.charCodeAt(i);
+      i += c >= 0xd800 && c <= 0xdbff && i + 1 < text.length &&
+        text.charCodeAt(i + 1) >= 0xdc00 && text.charCodeAt(i + 1) <= 0xdfff ? 2 : 1;
+    }
+    return i;
+  }
+
+  const isHigh = (c) => c >= 0xd800 && c <= 0xdbff;
+  const isLow = (c) => c >= 0xdc00 && c <= 0xdfff;
+
+  // What a box with a length limit keeps of an edit: what the user inserted goes in as far as
+  // it fits, so a full box refuses a further character and a paste is cut to the room left.
+  function limited(before, after, max) {
+    if (codePoints(after) <= max) {
+      return null;
+    }
+    let prefix = 0;
+    while (prefix < before.length && prefix < after.length &&
+           before.charCodeAt(prefix) === after.charCodeAt(prefix)) {
+      ++prefix;
+    }
+    if (prefix > 0 && isHigh(after.charCodeAt(prefix - 1))) {
+      --prefix;
+    }
+    let suffix = 0;
+    while (suffix < before.length - prefix && suffix < after.length - prefix &&
+           before.charCodeAt(before.length - 1 - suffix) === after.charCodeAt(after.length - 1 - suffix)) {
+      ++suffix;
+    }
+    if (suffix > 0 && isLow(after.charCodeAt(after.length - suffix))) {
+      --suffix;
+    }
+    const head = after.slice(0, prefix);
+    const tail = after.slice(after.length - suffix);
+    const inserted = after.slice(prefix, after.length - suffix);
+    let room = max - codePoints(head) - codePoints(tail);
+    let text;
+    let caret;
+    if (room < 0) {  // the text was too long before the edit: keep its first code points
+      text = after.slice(0, unitsOf(after, max));
+      caret = Math.min(prefix, text.length);
+    } else {
+      const kept = inserted.slice(0, unitsOf(inserted, room));
+      text = head + kept + tail;
+      caret = head.length + kept.length;
+    }
+    return { text, caret };
+  }
+
+  // ---- Pages --------------------------------------------------------------------------------
+
+  function element(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) {
+      e.className = className;
+    }
+    if (text !== undefined) {
+      e.textContent = text;
+    }
+    return e;
+  }
+
+  function build(entry, index) {
+    const tab = element('button', null, entry.tab);
+    tab.type = 'button';
+    tab.id = 'tab-' + entry.name;
+    tab.setAttribute('role', 'tab');
+    tab.setAttribute('aria-controls', 'panel-' + entry.name);
+    tab.setAttribute('aria-selected', 'false');
+    tab.tabIndex = -1;
+    tab.addEventListener('click', () => select(index, 'box'));
+    document.getElementById('tabs').append(tab);
+
+    const panel = document.getElementById('page').content.firstElementChild.cloneNode(true);
+    panel.id = 'panel-' + entry.name;
+    panel.setAttribute('aria-labelledby', tab.id);
+    panel.classList.toggle('report', entry.report);
+    panel.hidden = true;
+
+    const box = panel.querySelector('.vin');
+    box.id = 'vin-' + entry.name;
+    box.setAttribute('aria-label', entry.editName);
+    panel.querySelector('.heading').textContent = entry.heading;
+
+    const values = [];
+    const rows = [];
+    let list = panel.querySelector('.rows');
+    entry.rows.forEach((row, i) => {
+      if (entry.separator !== 0 && i === entry.separator) {
+        const next = element('ul', 'rows');
+        list.after(document.createElement('hr'), next);
+        list = next;
+      }
+      const item = element('li', 'row');
+      item.dataset.ids = row.ids.join(' ');
+      const value = element('span', row.highlighted ? 'value highlighted' : 'value', row.first);
+      value.dataset.label = row.label;
+      item.append(element('span', 'caption', row.caption), ' ', value);
+      list.append(item);
+      values.push(value);
+      rows.push(item);
+    });
+
+    const location = panel.querySelector('.location');
+    location.textContent = shell.locationButton;
+    location.addEventListener('click', () => showNote(entry, location));
+    const copyButton = panel.querySelector('.copy');
+    copyButton.textContent = shell.copy;
+    copyButton.title = shell.copyShortcut;
+    copyButton.addEventListener('click', copy);
+
+    const page = { entry, index, tab, panel, box, values, rows, hint: panel.querySelector('.hint'),
+      hintTarget: -1, model: '', before: '' };
+    if (entry.report) {
+      const open = panel.querySelector('.view-open');
+      open.hidden = false;
+      open.setAttribute('aria-label', shell.viewTitle);
+      open.title = shell.viewTitle;
+      open.addEventListener('click', () => showView(open));
+    }
+    page.hint.addEventListener('click', () => moveTo(page));
+    box.addEventListener('input', (event) => {
+      if (!event.isComposing) {
+        changed(page);
+      }
+    });
+    box.addEventListener('compositionend', () => changed(page));
+    document.getElementById('panels').append(panel);
+    return page;
+  }
+
+  // The box's text changed: cut it to the page's limit, upper-case it in place (the caret stays
+  // where it was: each character has one upper-case character) and decode it.
+  function changed(page) {
+    const box = page.box;
+    let text = box.value;
+    let start = box.selectionStart;
+    let end = box.selectionEnd;
+    const max = page.entry.maxLength;
+    if (max !== 0) {
+      const cut = limited(page.before, text, max);
+      if (cut !== null) {
+        text = cut.text;
+        start = end = cut.caret;
+      }
+    }
+    const n = put(text);
+    if (vin._vin_upper(n)) {
+      text = taken(n);
+    }
+    if (text !== box.value) {
+      const direction = box.selectionDirection;
+      box.value = text;
+      box.setSelectionRange(start, end, direction);
+    }
+    page.before = text;
+    show(page, n);
+    later.address();
+    later.announce(page);
+  }
+
+  // Puts a text into a page's box as the box would take it, and decodes it.
+  function setText(page, text) {
+    page.box.value = text;  // the box drops line breaks
+    text = page.box.value;
+    const max = page.entry.maxLength;
+    if (max !== 0 && codePoints(text) > max) {
+      text = text.slice(0, unitsOf(text, max));
+    }
+    const n = put(text);
+    if (vin._vin_upper(n)) {
+      text = taken(n);
+    }
+    page.box.value = text;
+    page.before = text;
+    show(page, n);
+  }
+
+  // Shows what the module decodes from the n code points in its buffer.
+  function show(page, n) {
+    const result = JSON.parse(output(vin._vin_decode(page.index, n)));
+    result.labels.forEach((caption, i) => {
+      if (page.values[i].textContent !== caption) {
+        page.values[i].textContent = caption;
+      }
+    });
+    for (const row of page.rows) {
+      for (const id of row.dataset.ids ? row.dataset.ids.split(' ') : []) {
+        const value = result.fields[id];
+        if (value === null) {
+          delete row.dataset[id];
+        } else {
+          row.dataset[id] = value;
+        }
+      }
+    }
+    if (page.entry.report) {
+      document.getElementById('view-memo').value = result.report.join('\n');
+    }
+    page.hintTarget = result.hint;
+    page.hint.hidden = result.hint < 0;
+    page.hint.textContent = result.hintText;
+    page.model = result.model;
+  }
+
+  // The hint: the text goes to the page of its make, which is shown with the caret at the end.
+  function moveTo(page) {
+    const target = pages[page.hintTarget];
+    if (!target) {
+      return;
+    }
+    setText(target, page.box.value);
+    select(target.index, 'box');
+    const end = target.box.value.length;
+    target.box.setSelectionRange(end, end);
+  }
+
+  // ---- Tabs ---------------------------------------------------------------------------------
+
+  // Shows a page; focus: 'tab' to its tab, 'box' to its box, or nothing. The address follows,
+  // unless kept as it is.
+  function select(index, focus, keepAddress) {
+    pages.forEach((page, i) => {
+      const selected = i === index;
+      page.tab.setAttribute('aria-selected', String(selected));
+      page.tab.tabIndex = selected ? 0 : -1;
+      page.panel.hidden = !selected;
+    });
+    current = index;
+    if (focus === 'tab') {
+      pages[index].tab.focus();
+    } else if (focus === 'box') {
+      pages[index].box.focus();
+    }
+    if (!keepAddress) {
+      later.address();
+    }
+  }
+
+  function tabKeys(event) {
+    const last = pages.length - 1;
+    const moves = {
+      ArrowRight: current === last ? 0 : current + 1,
+      ArrowLeft: current === 0 ? last : current - 1,
+      Home: 0,
+      End: last,
+    };
+    if (event.key in moves && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      select(moves[event.key], 'tab');
+    }
+  }
+
+  // ---- The address: #page/text --------------------------------------------------------------
+
+  function address() {
+    const page = pages[current];
+    const text = page.box.value;
+    const hash = '#' + page.entry.name + (text === '' ? '' : '/' + encodeURIComponent(text));
+    if (location.hash === hash) {
+      return;
+    }
+    try {
+      history.replaceState(null, '', hash);
+    } catch (error) {  // longer than the browser keeps in an address
+      history.replaceState(null, '', '#' + page.entry.name);
+    }
+  }
+
+  // The page and text an address names; anything it cannot read shows the first page, empty.
+  function fromAddress() {
+    const hash = location.hash.slice(1);
+    const slash = hash.indexOf('/');
+    const name = slash < 0 ? hash : hash.slice(0, slash);
+    const index = pages.findIndex((page) => page.entry.name === name);
+    if (index >= 0) {
+      try {
+        return { index, text: slash < 0 ? '' : decodeURIComponent(hash.slice(slash + 1)) };
+      } catch (error) {
+        // not percent-encoded UTF-8
+      }
+    }
+    return { index: shell.start, text: '' };
+  }
+
+  // Shows what the address names; the other pages keep their texts.
+  function openAddress() {
+    const { index, text } = fromAddress();
+    const page = pages[index];
+    if (text !== page.box.value) {
+      setText(page, text);
+    }
+    select(index, null, location.hash === '');
+  }
+
+  // Work that waits until typing pauses: the address, and the model line for screen readers.
+  const later = {
+    addressTimer: 0,
+    announceTimer: 0,
+    address() {
+      clearTimeout(this.addressTimer);
+      this.addressTimer = setTimeout(address, 250);
+    },
+    announce(page) {
+      clearTimeout(this.announceTimer);
+      this.announceTimer = setTimeout(() => say(page.model), 700);
+    },
+    flush() {
+      clearTimeout(this.addressTimer);
+      address();
+    },
+  };
+
+  function say(text) {
+    const live = document.getElementById('live');
+    if (live.textContent !== text) {
+      live.textContent = text;
+    }
+  }
+
+  // ---- Dialogs ------------------------------------------------------------------------------
+
+  // A dialog that gives the focus back to what opened it.
+  function showModal(dialog, opener) {
+    dialog.addEventListener('close', () => opener.focus(), { once: true });
+    dialog.showModal();
+  }
+
+  function showNote(entry, opener) {
+    document.getElementById('note-text').textContent = entry.note.replace(/\r/g, '\n');
+    showModal(document.getElementById('note'), opener);
+  }
+
+  function showView(opener) {
+    showModal(document.getElementById('view'), opener);
+  }
+
+  function sizeView(full) {
+    const view = document.getElementById('view');
+    view.classList.toggle('full', full);
+    const button = document.getElementById('view-size');
+    const hint = full ? shell.viewNormalSize : shell.viewFullScreen;
+    button.title = hint;
+    button.setAttribute('aria-label', hint.trim());
+  }
+
+  // ---- Copy ---------------------------------------------------------------------------------
+
+  // The shown page's results, as the same block of text that the command line writes.
+  async function copy() {
+    const page = pages[current];
+    const block = output(vin._vin_text_block(page.index, put(page.box.value)));
+    try {
+      await navigator.clipboard.writeText(block);
+    } catch (error) {
+      const focused = document.activeElement;
+      const area = element('textarea', 'visually-hidden');
+      area.value = block;
+      document.body.append(area);
+      area.select();
+      document.execCommand('copy');
+      area.remove();
+      if (focused) {
+        focused.focus();
+      }
+    }
+    say(shell.copied);
+  }
+
+  function shortcuts(event) {
+    if (event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyC' &&
+        !document.querySelector('dialog[open]')) {
+      event.preventDefault();
+      copy();
+    }
+  }
+
+  // ---- Start --------------------------------------------------------------------------------
+
+  function start(module) {
+    vin = module;
+    shell = JSON.parse(output(vin._vin_registry()));
+
+    document.title = shell.title;
+    document.getElementById('title').textContent = shell.title;
+    document.getElementById('web-caption').textContent = shell.webCaption;
+    document.getElementById('mail-caption').textContent = shell.mailCaption;
+    const links = [['web-link', shell.webUrl, shell.webAddress, shell.webName],
+      ['mail-link', shell.mailUrl, shell.mailAddress, shell.mailName]];
+    for (const [id, url, text, name] of links) {
+      const link = document.getElementById(id);
+      link.href = url;
+      link.textContent = text;
+      link.title = name;
+    }
+    document.getElementById('note-title').textContent = shell.noteTitle;
+    document.getElementById('note-ok').textContent = shell.ok;
+    document.getElementById('view-title').textContent = shell.viewTitle;
+    const close = document.getElementById('view-close');
+    close.title = shell.viewClose;
+    close.setAttribute('aria-label', shell.viewClose);
+    close.addEventListener('click', () => document.getElementById('view').close());
+    const size = document.getElementById('view-size');
+    size.addEventListener('click', () => sizeView(!document.getElementById('view').classList.contains('full')));
+    sizeView(false);
+
+    pages = shell.pages.map(build);
+    document.getElementById('tabs').addEventListener('keydown', tabKeys);
+    document.addEventListener('keydown', shortcuts);
+    window.addEventListener('hashchange', openAddress);
+    window.addEventListener('pagehide', () => later.flush());
+    openAddress();
+    pages[current].box.focus();  // ready for typing, as the window is
+    document.documentElement.classList.add('ready');
+    performance.mark('vin-ready');
+
+    if (location.protocol === 'http:' || location.protocol === 'https:') {
+      const manifest = document.createElement('link');
+      manifest.rel = 'manifest';
+      manifest.href = 'manifest.webmanifest';
+      document.head.append(manifest);
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+      }
+    }
+  }
+
+  VinModule().then(start);
+})();
