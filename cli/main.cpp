@@ -18,7 +18,7 @@
 #include "text.h"
 
 #ifndef VINDECODE_VERSION
-#define VINDECODE_VERSION "1.1"
+#define VINDECODE_VERSION "1.2"
 #endif
 
 namespace vindecode {

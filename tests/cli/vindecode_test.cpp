@@ -555,7 +555,7 @@ TEST(VindecodeTest, HelpAndVersion) {
     EXPECT_EQ(Vindecode({"-h"}).out, help.out);
     const Outcome version = Vindecode({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vindecode 1.1\n");
+    EXPECT_EQ(version.out, "vindecode 1.2\n");
 }
 
 }  // namespace
