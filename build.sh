@@ -22,6 +22,8 @@ if [ "$mode" = test ]; then
   # The web page (emscripten) and its tests in headless Chromium; npm fetches axe-core.
   packages+=(emscripten node-acorn chromium chromium-driver python3-selenium)
   command -v npm >/dev/null || packages+=(npm)
+  # A real CSV reader for the command line's tests (Python's csv module).
+  packages+=(python3)
 fi
 missing=()
 for p in "${packages[@]}"; do
