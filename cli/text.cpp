@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rules.h"
+#include "upper_case.h"
 
 namespace vindecode {
 
@@ -86,12 +87,6 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
-// In a run of case pairs, the lower-case letter next to its capital: capitals at even code
-// points (even_upper) or at odd ones.
-constexpr bool PairedLower(char32_t c, bool even_upper) {
-    return (c % 2 == 1) == even_upper;
-}
-
 }  // namespace
 
 bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out) {
@@ -152,49 +147,7 @@ void AppendCp1251(std::string& out, std::string_view utf8) {
 }
 
 char32_t UpperCase(char32_t c) {
-    if (c < 0x80) {
-        return c >= 'a' && c <= 'z' ? c - 0x20 : c;
-    }
-    if (c < 0x100) {
-        if (c == 0xB5) {
-            return 0x039C;  // micro sign: Greek capital mu
-        }
-        if (c == 0xFF) {
-            return 0x0178;
-        }
-        return c >= 0xE0 && c != 0xF7 ? c - 0x20 : c;  // ß (0xDF) has no single capital
-    }
-    if (c < 0x180) {  // Latin Extended-A
-        if (c == 0x0131) {
-            return 'I';  // dotless i
-        }
-        if (c == 0x017F) {
-            return 'S';  // long s
-        }
-        const bool lower = (c >= 0x0100 && c <= 0x012F && PairedLower(c, true)) ||
-                           (c >= 0x0132 && c <= 0x0137 && PairedLower(c, true)) ||
-                           (c >= 0x0139 && c <= 0x0148 && PairedLower(c, false)) ||
-                           (c >= 0x014A && c <= 0x0177 && PairedLower(c, true)) ||
-                           (c >= 0x0179 && c <= 0x017E && PairedLower(c, false));
-        return lower ? c - 1 : c;
-    }
-    if (c >= 0x0400 && c < 0x0530) {  // Cyrillic and its supplement
-        if (c >= 0x0430 && c <= 0x044F) {
-            return c - 0x20;
-        }
-        if (c >= 0x0450 && c <= 0x045F) {
-            return c - 0x50;
-        }
-        if (c == 0x04CF) {
-            return 0x04C0;
-        }
-        const bool lower = (c >= 0x0460 && c <= 0x0481 && PairedLower(c, true)) ||
-                           (c >= 0x048A && c <= 0x04BF && PairedLower(c, true)) ||
-                           (c >= 0x04C1 && c <= 0x04CE && PairedLower(c, false)) ||
-                           (c >= 0x04D0 && c <= 0x052F && PairedLower(c, true));
-        return lower ? c - 1 : c;
-    }
-    return c;
+    return vin::UpperCase(c);
 }
 
 void UpperCase(std::u32string& text) {

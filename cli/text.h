@@ -19,9 +19,8 @@ std::string AsRead(Encoding encoding, std::string_view bytes);
 // Appends UTF-8 text in Windows-1251; a character that the code page lacks becomes '?'.
 void AppendCp1251(std::string& out, std::string_view utf8);
 
-// The one upper-case character of c, or c itself. Agrees with Qt's per-character upper-casing
-// for Latin-1, Latin Extended-A and Cyrillic; other characters are left as they are. A
-// character whose upper case is several characters (ß) stays as it is.
+// The one upper-case character of c, or c itself, by the library's table that the edit boxes
+// use too. A character whose upper case is several characters (ß) stays as it is.
 char32_t UpperCase(char32_t c);
 void UpperCase(std::u32string& text);
 

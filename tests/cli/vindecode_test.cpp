@@ -12,6 +12,7 @@
 #include "pages.h"
 #include "process.h"
 #include "support.h"
+#include "upper_case.h"
 
 namespace vindecode::test {
 namespace {
@@ -278,6 +279,30 @@ TEST(VindecodeTest, UpperCaseAgreesWithTheCLibrary) {
     ASSERT_EQ(vin.size(), expected.size());
     for (std::size_t i = 0; i < vin.size(); ++i) {
         EXPECT_EQ(vin[i], expected[i]) << "U+" << std::hex << static_cast<unsigned>(text[i]);
+    }
+}
+
+// Every character upper-cases as the edit boxes do it, by the library's one table.
+TEST(VindecodeTest, UpperCaseIsTheEditBoxes) {
+    std::u32string text;
+    for (char32_t c = 0x20; c < 0x20000; ++c) {
+        if (c == 0x7F || (c >= 0xD800 && c < 0xE000) || c == 0xFEFF) {
+            continue;
+        }
+        text.push_back(c);
+    }
+    const auto records =
+        JsonLines(Vindecode({"-f", "labels", "-m", "audi"}, vin::ToUtf8(text) + "\n").out);
+    ASSERT_EQ(records.size(), 1u);
+    std::u32string vin;
+    ASSERT_TRUE(vin::FromUtf8(records[0]["vin"].get<std::string>(), vin));
+    ASSERT_EQ(vin.size(), text.size());
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < vin.size() && differences < 10; ++i) {
+        if (vin[i] != vin::UpperCase(text[i])) {
+            ++differences;
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(text[i]);
+        }
     }
 }
 
