@@ -14,11 +14,15 @@ esac
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core)
+# vindecode's workbooks.
+packages+=(libxlsxwriter-dev)
 # The icon's PNGs, the Debian package and its check.
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
   # Fuzz targets (clang's libFuzzer) and the static checks.
   packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+  # Readers of vindecode's workbooks in its tests.
+  packages+=(python3-openpyxl libreoffice-calc-nogui)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,9 @@
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
+#include "target.h"
 #include "text.h"
+#include "xlsx.h"
 
 #ifndef VINDECODE_VERSION
 #define VINDECODE_VERSION "1.1"
@@ -31,6 +33,7 @@ struct Options {
     Format format = Format::Text;
     Encoding encoding = Encoding::Utf8;
     const vin::Page* note = nullptr;
+    std::string output;  // -o: the file to write; empty: standard output
     bool list_makes = false;
     bool help = false;
     bool version = false;
@@ -77,7 +80,8 @@ std::string LengthLimits() {
 
 std::string Help() {
     return "Использование:\n"
-           "  vindecode [--make МАРКА] [--format text|json] [--encoding utf-8|cp1251] [VIN ...]\n"
+           "  vindecode [--make МАРКА] [--format text|json|xlsx] [--encoding utf-8|cp1251]\n"
+           "            [-o ФАЙЛ] [VIN ...]\n"
            "  vindecode --note МАРКА\n"
            "  vindecode --list-makes\n"
            "  vindecode --help | --version\n"
@@ -92,7 +96,10 @@ std::string Help() {
            "  -m, --make МАРКА          марка; по умолчанию auto - по началу номера; одна из\n" +
            MakeList(28, 80) +
            "  -f, --format ФОРМАТ       text (по умолчанию) - блок строк на каждый номер,\n"
-           "                            json - один объект JSON в строке\n"
+           "                            json - один объект JSON в строке,\n"
+           "                            xlsx - книга для электронных таблиц (нужен -o ФАЙЛ\n"
+           "                            или перенаправление вывода)\n"
+           "  -o, --output ФАЙЛ         куда писать; по умолчанию стандартный вывод\n"
            "      --encoding КОДИРОВКА  кодировка ввода и вывода: utf-8 (по умолчанию)\n"
            "                            или cp1251\n"
            "      --note МАРКА          где искать идентификационный номер у этой марки\n"
@@ -155,7 +162,8 @@ Options Parse(int argc, char** argv) {
             value = arg.substr(2);
         }
         const bool takes_value = name == "--make" || name == "-m" || name == "--format" ||
-                                 name == "-f" || name == "--encoding" || name == "--note";
+                                 name == "-f" || name == "--encoding" || name == "--note" ||
+                                 name == "--output" || name == "-o";
         const bool is_flag =
             name == "--list-makes" || name == "--help" || name == "-h" || name == "--version";
         if (!takes_value && !is_flag) {
@@ -178,6 +186,8 @@ Options Parse(int argc, char** argv) {
                 options.format = Format::Text;
             } else if (format == "json" || format == "labels") {
                 options.format = Format::Labels;
+            } else if (format == "xlsx") {
+                options.format = Format::Xlsx;
             } else {
                 throw UsageError{"неизвестный формат: " + std::string(*value)};
             }
@@ -192,6 +202,11 @@ Options Parse(int argc, char** argv) {
             }
         } else if (name == "--note") {
             options.note = PageNamed(*value, false);
+        } else if (name == "--output" || name == "-o") {
+            if (value->empty()) {
+                throw UsageError{"у параметра " + std::string(name) + " пустое имя файла"};
+            }
+            options.output = *value;
         } else if (name == "--list-makes") {
             options.list_makes = true;
         } else if (name == "--help" || name == "-h") {
@@ -215,15 +230,17 @@ void WriteError(std::string_view message) {
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-// Decodes texts one by one into records.
+// Decodes texts one by one into records: in a stream format to the output, or as rows of a
+// workbook.
 class Decoder {
   public:
-    Decoder(const Options& options, Output& out)
-        : options_(options), records_(options.format), out_(out) {}
+    Decoder(const Options& options, Output& out, XlsxRecords* xlsx)
+        : options_(options), records_(options.format), out_(out), xlsx_(xlsx) {}
 
     void Text(std::string_view bytes, std::size_t number, bool from_arguments) {
         if (!DecodeInput(options_.encoding, bytes, text_)) {
-            Fail(number,
+            Fail(bytes,
+                 number,
                  from_arguments,
                  options_.encoding == Encoding::Utf8
                      ? "недопустимая последовательность байтов UTF-8"
@@ -233,7 +250,8 @@ class Decoder {
         UpperCase(text_);
         const vin::Page* page = options_.page != nullptr ? options_.page : vin::DetectPage(text_);
         if (page == nullptr) {
-            Fail(number,
+            Fail(bytes,
+                 number,
                  from_arguments,
                  "марка не определяется по началу номера; задайте её: --make");
             return;
@@ -243,34 +261,54 @@ class Decoder {
             text = text.substr(0, page->max_length);
         }
         vin::Decode(*page, text, result_);
-        records_.Decoded(*page, text, result_, out_);
+        if (xlsx_ != nullptr) {
+            any_error_ = !xlsx_->Decoded(*page, text, result_) || any_error_;
+        } else {
+            records_.Decoded(*page, text, result_, out_);
+        }
     }
 
     bool any_error() const { return any_error_; }
 
   private:
-    void Fail(std::size_t number, bool from_arguments, std::string_view message) {
+    void Fail(std::string_view bytes, std::size_t number, bool from_arguments,
+              std::string_view message) {
         any_error_ = true;
-        records_.Error(number, from_arguments, message, out_);
+        if (xlsx_ != nullptr) {
+            xlsx_->Error(InputAsUtf8(options_.encoding, bytes), message);
+        } else {
+            records_.Error(number, from_arguments, message, out_);
+        }
     }
 
     const Options& options_;
     Records records_;
     Output& out_;
+    XlsxRecords* xlsx_;
     std::u32string text_;
     vin::Result result_;
     bool any_error_ = false;
 };
 
-// Ends the run: writes out what is buffered. A closed pipe ends it quietly.
-int Finish(Output& out, int status) {
+// Ends the run: writes out what is buffered and puts the output in place. A closed pipe ends it
+// quietly.
+int Finish(Output& out, Target& target, int status) {
     switch (out.Flush()) {
         case Output::State::Ok:
+            break;
         case Output::State::Closed:
             return status;
         case Output::State::Failed:
-            WriteError(std::string("ошибка записи: ") + std::strerror(out.error()));
+            WriteError(std::string("ошибка записи") +
+                       (target.to_standard_output() ? "" : " в " + target.name()) + ": " +
+                       std::strerror(out.error()));
             return kSomeErrors;
+    }
+    std::string error;
+    bool closed = false;
+    if (!target.Commit(error, closed)) {
+        WriteError(error);
+        return kSomeErrors;
     }
     return status;
 }
@@ -283,14 +321,36 @@ int Run(int argc, char** argv) {
         WriteError(error.message + " (справка: vindecode --help)");
         return kUsageError;
     }
-    Output out(STDOUT_FILENO, options.encoding);
+    const bool decoding =
+        !options.help && !options.version && options.note == nullptr && !options.list_makes;
+    const bool xlsx = decoding && options.format == Format::Xlsx;
+    Target target(options.output);
+    if (xlsx && target.to_standard_output() && ::isatty(STDOUT_FILENO) == 1) {
+        WriteError(
+            "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
+            "вывод в файл");
+        return kUsageError;
+    }
+    std::string error;
+    std::string file;
+    int fd = -1;
+    if (xlsx) {
+        file = target.OpenFile(error);
+    } else {
+        fd = target.OpenStream(error);
+    }
+    if (!error.empty()) {
+        WriteError(error);
+        return kSomeErrors;
+    }
+    Output out(fd, options.encoding);
     if (options.help) {
         out.Write(Help());
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.version) {
         out.Write("vindecode " VINDECODE_VERSION "\n");
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.note != nullptr) {
         std::string note(options.note->note);
@@ -301,7 +361,7 @@ int Run(int argc, char** argv) {
         }
         note.push_back('\n');
         out.Write(note);
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.list_makes) {
         std::size_t width = 0;
@@ -315,10 +375,14 @@ int Run(int argc, char** argv) {
             line.push_back('\n');
             out.Write(line);
         }
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
 
-    Decoder decoder(options, out);
+    std::optional<XlsxRecords> workbook;
+    if (xlsx) {
+        workbook.emplace(file, options.page);
+    }
+    Decoder decoder(options, out, workbook ? &*workbook : nullptr);
     if (!options.texts.empty()) {
         for (std::size_t i = 0; i < options.texts.size() && out.state() == Output::State::Ok; ++i) {
             decoder.Text(options.texts[i], i + 1, true);
@@ -337,13 +401,21 @@ int Run(int argc, char** argv) {
             decoder.Text(line, number, false);
         }
         if (reader.error() != 0) {
-            Finish(out, kSomeErrors);
+            // What was decoded goes out to a stream; a file is not left half-written.
+            if (target.to_standard_output() && !xlsx) {
+                Finish(out, target, kSomeErrors);
+            }
             WriteError(std::string("ошибка чтения стандартного ввода: ") +
                        std::strerror(reader.error()));
             return kSomeErrors;
         }
     }
-    return Finish(out, decoder.any_error() ? kSomeErrors : kAllDecoded);
+    const int status = decoder.any_error() ? kSomeErrors : kAllDecoded;
+    if (workbook && !workbook->Close(error)) {
+        WriteError("ошибка записи в " + target.name() + ": " + error);
+        return kSomeErrors;
+    }
+    return Finish(out, target, status);
 }
 
 }  // namespace

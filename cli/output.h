@@ -40,7 +40,7 @@ class Output {
     int error_ = 0;
 };
 
-enum class Format { Text, Labels };
+enum class Format { Text, Labels, Xlsx };
 
 // Turns decoded texts and error records into the chosen format, one record at a time.
 class Records {

@@ -113,6 +113,28 @@ bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out)
     return true;
 }
 
+std::string InputAsUtf8(Encoding encoding, std::string_view bytes) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string out;
+    std::u32string one;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t n = 1;
+        // The shortest run of bytes from here that is one valid character, if any.
+        while (n <= 4 && i + n <= bytes.size() &&
+               !(DecodeInput(encoding, bytes.substr(i, n), one) && one.size() == 1)) {
+            ++n;
+        }
+        if (n <= 4 && i + n <= bytes.size()) {
+            vin::AppendUtf8(out, one[0]);
+            i += n;
+        } else {
+            vin::AppendUtf8(out, kReplacement);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void AppendCp1251(std::string& out, std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {

@@ -517,7 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"flag_with_value", {"--list-makes=1"}},
         Usage{"note_with_vins", {"--note", "audi", "WAU"}},
         Usage{"list_with_vins", {"--list-makes", "WAU"}},
-        Usage{"note_and_list", {"--note", "audi", "--list-makes"}}),
+        Usage{"note_and_list", {"--note", "audi", "--list-makes"}},
+        Usage{"output_without_value", {"WAU", "-o"}}, Usage{"empty_output", {"--output="}},
+        Usage{"empty_short_output", {"-o", ""}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(VindecodeTest, NoteOfEveryPage) {
