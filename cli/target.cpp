@@ -240,8 +240,10 @@ bool Target::Commit(std::string& error, bool& closed) {
         own_fd_ = false;
         const int fd = fd_;
         fd_ = -1;
-        if (::fchmod(fd, mode_) != 0 || ::close(fd) != 0) {
-            error = "ошибка записи в " + name_ + ": " + Reason(errno);
+        const bool moded = ::fchmod(fd, mode_) == 0;
+        const int mode_error = errno;
+        if (::close(fd) != 0 || !moded) {
+            error = "ошибка записи в " + name_ + ": " + Reason(moded ? errno : mode_error);
             return false;
         }
     } else if (::chmod(temp_.c_str(), mode_) != 0) {
