@@ -42,8 +42,14 @@ const std::array<Resolved, std::size(kStarts)>& Resolve() {
 }  // namespace
 
 const Page* DetectPage(Text text) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    const char32_t first = text.front();
     for (const Resolved& start : Resolve()) {
-        if (start.page != nullptr && Matches(text.substr(0, start.prefix.size()), start.prefix)) {
+        // The first character rules out nearly every row at once.
+        if (static_cast<unsigned char>(start.prefix.front()) == first && start.page != nullptr &&
+            Matches(text.substr(0, start.prefix.size()), start.prefix)) {
             return start.page;
         }
     }

@@ -74,30 +74,6 @@ std::span<const std::string_view> AllFieldIds() {
     return kFieldIds;
 }
 
-Value ValueOf(const Caption& caption, bool code) {
-    Value value;
-    switch (caption.form) {
-        case Form::Plain:
-            value.null = code || caption.text == kNoData;
-            value.text = value.null ? std::string_view() : caption.text;
-            break;
-        case Form::Keyed:
-            value.null = false;
-            value.text = code ? caption.key : caption.text;
-            break;
-        case Form::Quoted:
-            value.null = !code;
-            value.text = code ? caption.key : std::string_view();
-            break;
-        case Form::Piece:
-            value.null = code;
-            value.is_piece = !code;
-            value.piece = code ? Text() : caption.piece;
-            break;
-    }
-    return value;
-}
-
 void AppendValue(std::string& out, const Value& value) {
     if (value.null) {
         return;

@@ -132,7 +132,32 @@ struct Value {
 
     friend bool operator==(const Value&, const Value&) = default;
 };
-Value ValueOf(const Caption& caption, bool code);
+// Inline: a batch asks for it once per field of every text.
+inline Value ValueOf(const Caption& caption, bool code) {
+    Value value;
+    switch (caption.form) {
+        case Form::Plain:
+            // Most no-data captions are kNoData itself; others equal it.
+            value.null = code || caption.text.data() == kNoData.data() || caption.text == kNoData;
+            value.text = value.null ? std::string_view() : caption.text;
+            break;
+        case Form::Keyed:
+            value.null = false;
+            value.text = code ? caption.key : caption.text;
+            break;
+        case Form::Quoted:
+            value.null = !code;
+            value.text = code ? caption.key : std::string_view();
+            break;
+        case Form::Piece:
+            value.null = code;
+            value.is_piece = !code;
+            value.piece = code ? Text() : caption.piece;
+            break;
+    }
+    return value;
+}
+
 // The value in UTF-8; a null value appends nothing.
 void AppendValue(std::string& out, const Value& value);
 

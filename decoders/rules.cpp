@@ -33,13 +33,19 @@ std::string ToUtf8(Text text) {
 }
 
 bool FromUtf8(std::string_view bytes, std::u32string& out) {
-    out.clear();
-    out.reserve(bytes.size());
+    // At most one code point per byte: written in place, then cut to what was written.
+    out.resize(bytes.size());
+    char32_t* const begin = out.data();
+    char32_t* o = begin;
+    const auto done = [&](bool valid) {
+        out.resize(static_cast<std::size_t>(o - begin));
+        return valid;
+    };
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
-            out.push_back(b0);
+            *o++ = b0;
             ++i;
             continue;
         }
@@ -59,25 +65,25 @@ bool FromUtf8(std::string_view bytes, std::u32string& out) {
             c = b0 & 0x07;
             min = 0x10000;
         } else {
-            return false;
+            return done(false);
         }
         if (bytes.size() - i <= extra) {
-            return false;
+            return done(false);
         }
         for (std::size_t k = 1; k <= extra; ++k) {
             const auto b = static_cast<unsigned char>(bytes[i + k]);
             if ((b & 0xC0) != 0x80) {
-                return false;
+                return done(false);
             }
             c = (c << 6) | (b & 0x3F);
         }
         if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
+            return done(false);
         }
-        out.push_back(c);
+        *o++ = c;
         i += extra + 1;
     }
-    return true;
+    return done(true);
 }
 
 std::size_t CodePoints(std::string_view utf8) {

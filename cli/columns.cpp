@@ -1,0 +1,161 @@
+#include "columns.h"
+
+#include <algorithm>
+
+namespace vindecode {
+
+void Cell::AppendTo(std::string& out) const {
+    switch (kind) {
+        case Kind::Null:
+            break;
+        case Kind::Static:
+        case Kind::Transient:
+            out.append(text);
+            break;
+        case Kind::Piece:
+            for (char32_t c : piece) {
+                vin::AppendUtf8(out, c);
+            }
+            break;
+    }
+}
+
+Columns::Columns(const vin::Page* page) {
+    columns_.push_back({ColumnKind::Vin, "vin"});
+    columns_.push_back({ColumnKind::Make, "make"});
+    if (page != nullptr) {
+        for (const vin::Field& field : vin::Fields(*page)) {
+            columns_.push_back({ColumnKind::Field, field.id});
+        }
+    } else {
+        for (std::string_view id : vin::AllFieldIds()) {
+            columns_.push_back({ColumnKind::Field, id});
+        }
+    }
+    columns_.push_back({ColumnKind::Error, "error"});
+    vin_ = 0;
+    make_ = 1;
+    error_ = columns_.size() - 1;
+    cells_.resize(columns_.size());
+}
+
+std::size_t Columns::LayoutOf(const vin::Page& page) {
+    if (last_ < layouts_.size() && layouts_[last_].page == &page) {
+        return last_;
+    }
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+        if (layouts_[i].page == &page) {
+            last_ = i;
+            return i;
+        }
+    }
+    Layout& layout = layouts_.emplace_back();
+    layout.page = &page;
+    layout.fields = vin::Fields(page);
+    layout.columns.assign(layout.fields.size(), columns_.size());
+    for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].kind == ColumnKind::Field && columns_[c].id == layout.fields[f].id) {
+                layout.columns[f] = c;
+            }
+        }
+    }
+    last_ = layouts_.size() - 1;
+    return last_;
+}
+
+void Columns::Clear() {
+    if (filled_ != kNone) {
+        for (std::size_t column : layouts_[filled_].columns) {
+            if (column < cells_.size()) {
+                cells_[column] = Cell();
+            }
+        }
+    } else {
+        std::fill(cells_.begin(), cells_.end(), Cell());
+    }
+}
+
+std::span<const Cell> Columns::Decoded(const vin::Page& page, vin::Text text,
+                                       const vin::Result& result) {
+    const std::size_t index = LayoutOf(page);
+    if (filled_ != index) {
+        Clear();
+        filled_ = index;
+    }
+    const Layout& layout = layouts_[index];
+    cells_[vin_] = Cell::OfPiece(text);
+    cells_[make_] = Cell::OfStatic(page.name);
+    cells_[error_] = Cell();
+    // A page's field that the columns do not hold (a run for one page gets only its texts, so
+    // this does not happen) is left out.
+    for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+        if (const std::size_t column = layout.columns[f]; column < cells_.size()) {
+            cells_[column] = FieldCell(layout.fields[f], result);
+        }
+    }
+    return cells_;
+}
+
+std::span<const Cell> Columns::Error(std::string_view text, std::string_view message) {
+    Clear();
+    filled_ = kNone;
+    cells_[vin_] = Cell::OfTransient(text);
+    cells_[make_] = Cell();
+    cells_[error_] = Cell::OfTransient(message);
+    return cells_;
+}
+
+std::string_view BareCaption(std::string_view caption) {
+    while (!caption.empty() && (caption.back() == ' ' || caption.back() == ':')) {
+        caption.remove_suffix(1);
+    }
+    return caption;
+}
+
+std::span<const FieldInfo> FieldTable() {
+    static const std::vector<FieldInfo> table = [] {
+        std::vector<FieldInfo> out;
+        for (std::string_view id : vin::AllFieldIds()) {
+            FieldInfo info{id, {}, {}, {}};
+            for (const vin::Page* page : vin::Pages()) {
+                for (const vin::Field& field : vin::Fields(*page)) {
+                    if (field.id != id) {
+                        continue;
+                    }
+                    const std::string_view caption = BareCaption(page->rows[field.row].caption);
+                    if (std::find(info.captions.begin(), info.captions.end(), caption) ==
+                        info.captions.end()) {
+                        info.captions.push_back(caption);
+                    }
+                    info.pages.push_back(page);
+                    info.code.push_back(field.code);
+                }
+            }
+            out.push_back(std::move(info));
+        }
+        return out;
+    }();
+    return table;
+}
+
+std::string KindOf(const FieldInfo& field) {
+    const auto count = std::count(field.code.begin(), field.code.end(), true);
+    if (count == 0 || static_cast<std::size_t>(count) == field.code.size()) {
+        return count == 0 ? "plain" : "code";
+    }
+    std::string out;
+    for (const bool code : {true, false}) {
+        out.append(code ? "code:" : "; plain:");
+        const char* separator = " ";
+        for (std::size_t i = 0; i < field.pages.size(); ++i) {
+            if (field.code[i] == code) {
+                out.append(separator).append(field.pages[i]->name);
+                separator = ", ";
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace vindecode

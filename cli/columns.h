@@ -1,0 +1,127 @@
+// The data schema as rows and columns, for every output format that writes a table (CSV, and
+// any other format of rows and cells): which columns a run has, and the cell of each column for
+// a decoded text or for an input that could not be decoded.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "pages.h"
+
+namespace vindecode {
+
+// One cell of a row, or one value of a record.
+struct Cell {
+    enum class Kind : std::uint8_t {
+        Null,    // the page has no data for the field (the label shows "нет данных"), or
+                 // the page has no such field at all
+        Static,  // a text of the registry: it lives as long as the program, and the same
+                 // text always comes at the same address, so its encoded forms can be kept
+        Piece,   // a piece of the input, as code points (possibly empty)
+        Transient,  // a text that lasts for this row only (an error message, a text as read)
+    };
+
+    Kind kind = Kind::Null;
+    std::string_view text;  // Static, Transient: UTF-8
+    vin::Text piece;        // Piece
+
+    static Cell OfStatic(std::string_view text) { return {Kind::Static, text, {}}; }
+    static Cell OfPiece(vin::Text piece) { return {Kind::Piece, {}, piece}; }
+    static Cell OfTransient(std::string_view text) { return {Kind::Transient, text, {}}; }
+
+    // The cell's text in UTF-8; a null cell appends nothing.
+    void AppendTo(std::string& out) const;
+};
+
+// The value of a page's field in a decoded result: the caption of the field's row without
+// blank-filling and quotes, its key for a code field, null where the label shows "нет данных".
+inline Cell FieldCell(const vin::Field& field, const vin::Result& result) {
+    const vin::Value value = vin::ValueOf(result.labels[field.row], field.code);
+    if (value.null) {
+        return {};
+    }
+    return value.is_piece ? Cell::OfPiece(value.piece) : Cell::OfStatic(value.text);
+}
+
+// What a column holds.
+enum class ColumnKind : std::uint8_t {
+    Vin,    // the text as decoded (upper-cased, cut to the page's length); for an error, the
+            // text as read
+    Make,   // the page's short name ("audi"); empty for an error
+    Field,  // a field of the schema (vin::AllFieldIds())
+    Error,  // the message of an error; empty for a decoded text
+};
+
+struct Column {
+    ColumnKind kind = ColumnKind::Field;
+    std::string_view id;  // the header: "vin", "make", the field id, "error"
+};
+
+// The columns of a run and the cells of its rows. For one page (--make MAKE): vin, make, the
+// page's fields in row order, error. For every page (--make auto): vin, make, the union of all
+// pages' fields in the fixed order of vin::AllFieldIds(), error; a column that a text's page does
+// not have is null in its row.
+class Columns {
+  public:
+    // page: the one page of the run, or nullptr for every page.
+    explicit Columns(const vin::Page* page);
+
+    std::span<const Column> columns() const { return columns_; }
+    std::size_t size() const { return columns_.size(); }
+
+    // The cells of a decoded text's row, one per column; valid until the next call. The text is
+    // the one the page decoded.
+    std::span<const Cell> Decoded(const vin::Page& page, vin::Text text, const vin::Result& result);
+    // The cells of an input that could not be decoded: the text as read (UTF-8) under vin, the
+    // message under error, every other cell null.
+    std::span<const Cell> Error(std::string_view text, std::string_view message);
+
+  private:
+    // Where a page's fields go: the column of each field of the page, in the page's order.
+    struct Layout {
+        const vin::Page* page = nullptr;
+        std::span<const vin::Field> fields;
+        std::vector<std::size_t> columns;
+    };
+    std::size_t LayoutOf(const vin::Page& page);
+    // Sets every cell that the last row filled back to null.
+    void Clear();
+
+    std::vector<Column> columns_;
+    std::size_t vin_ = 0;    // the columns of the text,
+    std::size_t make_ = 0;   // the make
+    std::size_t error_ = 0;  // and the error
+    std::vector<Layout> layouts_;
+    std::size_t last_ = 0;  // the layout of the last page asked for
+    std::vector<Cell> cells_;
+    // The layout of the last row, if it was a decoded text; else every cell may be filled.
+    std::size_t filled_ = kNone;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+};
+
+// A field id as the documentation lists it: the bare field captions of its rows (without the
+// colon and blanks; several where pages word it differently), the pages that have it and, page
+// by page, whether it is the key of a keyed or quoted caption (code) or the text or piece of the
+// caption (plain).
+struct FieldInfo {
+    std::string_view id;
+    std::vector<std::string_view> captions;
+    std::vector<const vin::Page*> pages;
+    std::vector<bool> code;  // for each of the pages
+};
+
+// "plain" or "code" when the field is the same on all its pages, else the pages of each:
+// "code: audi, bmw; plain: lada".
+std::string KindOf(const FieldInfo& field);
+
+// Every field id, in the order of vin::AllFieldIds().
+std::span<const FieldInfo> FieldTable();
+
+// A field caption without the colon and blanks at its end: "Сборочный завод".
+std::string_view BareCaption(std::string_view caption);
+
+}  // namespace vindecode
