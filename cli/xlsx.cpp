@@ -111,21 +111,6 @@ bool EscapeCell(std::string_view text, std::string& out, std::size_t& width) {
     return true;
 }
 
-std::string Bare(std::string_view caption) {
-    while (!caption.empty() && (caption.back() == ' ' || caption.back() == ':')) {
-        caption.remove_suffix(1);
-    }
-    return std::string(caption);
-}
-
-std::string FieldCaption(const vin::Page& page, const vin::Field& field) {
-    std::string caption = Bare(page.rows[field.row].caption);
-    if (field.code) {
-        caption.append(kCodeSuffix);
-    }
-    return caption;
-}
-
 }  // namespace
 
 struct Sheets::Book {
@@ -327,78 +312,69 @@ bool Sheets::Close(std::string& error) {
     return false;
 }
 
-std::vector<std::string> XlsxCaptions(const vin::Page* page) {
-    std::vector<std::string> captions = {std::string(kVinCaption), std::string(kMakeCaption)};
-    if (page != nullptr) {
-        for (const vin::Field& field : vin::Fields(*page)) {
-            captions.push_back(FieldCaption(*page, field));
-        }
-    } else {
-        for (const std::string_view id : vin::AllFieldIds()) {
-            std::string caption;
-            for (const vin::Page* p : vin::Pages()) {
-                const auto fields = vin::Fields(*p);
-                const auto it = std::find_if(
-                    fields.begin(), fields.end(), [id](const vin::Field& f) { return f.id == id; });
-                if (it != fields.end()) {
-                    caption = FieldCaption(*p, *it);
-                    break;
+std::vector<std::string> XlsxCaptions(const Columns& columns, const vin::Page* page) {
+    std::vector<std::string> captions;
+    for (const Column& column : columns.columns()) {
+        switch (column.kind) {
+            case ColumnKind::Vin:
+                captions.emplace_back(kVinCaption);
+                break;
+            case ColumnKind::Make:
+                captions.emplace_back(kMakeCaption);
+                break;
+            case ColumnKind::Error:
+                captions.emplace_back(kErrorCaption);
+                break;
+            case ColumnKind::Field: {
+                // The field on the run's page, or on the first page that has it.
+                const vin::Page* from = page;
+                if (from == nullptr) {
+                    for (const FieldInfo& info : FieldTable()) {
+                        if (info.id == column.id && !info.pages.empty()) {
+                            from = info.pages.front();
+                            break;
+                        }
+                    }
                 }
+                std::string caption;
+                if (from != nullptr) {
+                    for (const vin::Field& field : vin::Fields(*from)) {
+                        if (field.id == column.id) {
+                            caption = BareCaption(from->rows[field.row].caption);
+                            if (field.code) {
+                                caption.append(kCodeSuffix);
+                            }
+                            break;
+                        }
+                    }
+                }
+                captions.push_back(std::move(caption));
+                break;
             }
-            captions.push_back(std::move(caption));
         }
     }
-    captions.emplace_back(kErrorCaption);
     return captions;
 }
 
 XlsxRecords::XlsxRecords(const std::string& file, const vin::Page* page, std::size_t sheet_rows)
-    : page_(page), sheets_(file, XlsxCaptions(page), sheet_rows) {}
+    : columns_(page), sheets_(file, XlsxCaptions(columns_, page), sheet_rows) {}
 
-const std::vector<std::size_t>& XlsxRecords::ColumnsOf(const vin::Page& page) {
-    for (const auto& [p, columns] : columns_) {
-        if (p == &page) {
-            return columns;
+bool XlsxRecords::Write(std::span<const Cell> cells, bool warning) {
+    sheets_.StartRow();
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c].kind != Cell::Kind::Null) {
+            cells[c].AppendTo(sheets_.Cell(c));
         }
     }
-    std::vector<std::size_t> columns;
-    const auto all = vin::AllFieldIds();
-    std::size_t i = 0;
-    for (const vin::Field& field : vin::Fields(page)) {
-        if (page_ != nullptr) {
-            columns.push_back(2 + i);
-        } else {
-            const auto it = std::find(all.begin(), all.end(), field.id);
-            columns.push_back(2 + static_cast<std::size_t>(it - all.begin()));
-        }
-        ++i;
-    }
-    return columns_.emplace_back(&page, std::move(columns)).second;
+    return sheets_.EndRow(warning);
 }
 
 bool XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) {
-    sheets_.StartRow();
-    std::string& vin = sheets_.Cell(0);
-    for (const char32_t c : text) {
-        vin::AppendUtf8(vin, c);
-    }
-    sheets_.Cell(1).append(page.name);
-    const auto& columns = ColumnsOf(page);
-    const auto fields = vin::Fields(page);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const vin::Value value = vin::ValueOf(result.labels[fields[i].row], fields[i].code);
-        if (!value.null) {
-            vin::AppendValue(sheets_.Cell(columns[i]), value);
-        }
-    }
-    return sheets_.EndRow(false);
+    return Write(columns_.Decoded(page, text, result), false);
 }
 
 void XlsxRecords::Error(std::string_view text, std::string_view message) {
-    sheets_.StartRow();
-    sheets_.Cell(0).append(text);
-    sheets_.Cell(sheets_.columns() - 1).append(message);
-    sheets_.EndRow(true);
+    Write(columns_.Error(text, message), true);
 }
 
 }  // namespace vindecode

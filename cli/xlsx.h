@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "columns.h"
 #include "pages.h"
 
 #ifndef VINDECODE_SHEET_ROWS
@@ -65,8 +67,8 @@ class Sheets {
     std::vector<std::size_t> row_widths_;
 };
 
-// The records of a run as spreadsheet rows: "VIN", "Марка", the fields of the page (or of every
-// page, with --make auto) and "Ошибка".
+// The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка",
+// the fields of the page (or of every page, with --make auto) and "Ошибка".
 class XlsxRecords {
   public:
     // `page`: the page of every text; nullptr for auto.
@@ -82,18 +84,16 @@ class XlsxRecords {
     bool Close(std::string& error) { return sheets_.Close(error); }
 
   private:
-    const std::vector<std::size_t>& ColumnsOf(const vin::Page& page);
+    bool Write(std::span<const Cell> cells, bool warning);
 
-    const vin::Page* page_;
+    Columns columns_;
     Sheets sheets_;
-    // For each page, the column of each of its fields.
-    std::vector<std::pair<const vin::Page*, std::vector<std::size_t>>> columns_;
 };
 
-// The header captions: "VIN", "Марка", a caption per field and "Ошибка". A field's caption is
-// the row's field caption without its colon and blanks, followed by " (код)" for the code of a
-// keyed or quoted caption; with auto, an id takes its caption from the first page in tab order
-// that has it.
-std::vector<std::string> XlsxCaptions(const vin::Page* page);
+// The header captions of the columns: "VIN", "Марка", a caption per field and "Ошибка". A
+// field's caption is the row's field caption without its colon and blanks, followed by " (код)"
+// for the code of a keyed or quoted caption; with auto (page nullptr), an id takes its caption
+// from the first page in tab order that has it.
+std::vector<std::string> XlsxCaptions(const Columns& columns, const vin::Page* page);
 
 }  // namespace vindecode
