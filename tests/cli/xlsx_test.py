@@ -304,14 +304,20 @@ class XlsxTest(unittest.TestCase):
         locked = self.path("locked")
         os.mkdir(locked)
         os.chmod(locked, 0o555)
-        prefix = []
+        command = [VINDECODE]
         if os.geteuid() == 0:
-            prefix = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+            # A copy of the program where nobody may run it (the build tree may be private).
+            bin_dir = tempfile.mkdtemp(prefix="vindecode-bin-")
+            self.addCleanup(shutil.rmtree, bin_dir)
+            os.chmod(bin_dir, 0o755)
+            shutil.copy(VINDECODE, bin_dir)
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                       os.path.join(bin_dir, os.path.basename(VINDECODE))]
             os.chmod(self.dir, 0o755)
         for fmt in ["xlsx", "text"]:
             with self.subTest(format=fmt, to="no permission"):
                 name = os.path.join(locked, "out." + fmt)
-                check(subprocess.run(prefix + [VINDECODE, "-f", fmt, "-o", name, "WAU"],
+                check(subprocess.run(command + ["-f", fmt, "-o", name, "WAU"],
                                      capture_output=True), name)
                 self.assertEqual(os.listdir(locked), [])
 
