@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vin"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral("1.2"));
     // The desktop entry's name, so that a desktop matches the windows with the entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vin-decoder"));
     QApplication::setWindowIcon(vinApplicationIcon());

@@ -5,11 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "columns.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -18,7 +20,7 @@
 #include "xlsx.h"
 
 #ifndef VINDECODE_VERSION
-#define VINDECODE_VERSION "1.1"
+#define VINDECODE_VERSION "1.2"
 #endif
 
 namespace vindecode {
@@ -29,12 +31,14 @@ constexpr int kSomeErrors = 1;
 constexpr int kUsageError = 2;
 
 struct Options {
-    const vin::Page* page = nullptr;  // nullptr: auto
-    Format format = Format::Text;
+    RecordOptions records;  // the page (nullptr: auto), the format and its settings
     Encoding encoding = Encoding::Utf8;
+    bool delimiter_given = false;
+    bool no_header_given = false;
     const vin::Page* note = nullptr;
     std::string output;  // -o: the file to write; empty: standard output
     bool list_makes = false;
+    bool list_fields = false;
     bool help = false;
     bool version = false;
     std::vector<std::string_view> texts;
@@ -80,10 +84,11 @@ std::string LengthLimits() {
 
 std::string Help() {
     return "Использование:\n"
-           "  vindecode [--make МАРКА] [--format text|json|xlsx] [--encoding utf-8|cp1251]\n"
+           "  vindecode [--make МАРКА] [--format text|json|labels|csv|xlsx]\n"
+           "            [--encoding utf-8|cp1251] [--delimiter ЗНАК] [--no-header]\n"
            "            [-o ФАЙЛ] [VIN ...]\n"
            "  vindecode --note МАРКА\n"
-           "  vindecode --list-makes\n"
+           "  vindecode --list-makes | --list-fields\n"
            "  vindecode --help | --version\n"
            "\n"
            "Расшифровывает VIN-номера так же, как страницы марок в окне программы.\n"
@@ -95,20 +100,32 @@ std::string Help() {
            "Параметры:\n"
            "  -m, --make МАРКА          марка; по умолчанию auto - по началу номера; одна из\n" +
            MakeList(28, 80) +
-           "  -f, --format ФОРМАТ       text (по умолчанию) - блок строк на каждый номер,\n"
-           "                            json - один объект JSON в строке,\n"
+           "  -f, --format ФОРМАТ       text (по умолчанию) - блок строк на каждый номер;\n"
+           "                            json - объект JSON в строке: vin, make и поля\n"
+           "                            страницы (--list-fields), null - нет данных;\n"
+           "                            labels - объект JSON в строке с надписями\n"
+           "                            страницы, как их показывает окно;\n"
+           "                            csv - таблица: строка заголовка с именами полей,\n"
+           "                            затем строка на каждый номер;\n"
            "                            xlsx - книга для электронных таблиц (нужен -o ФАЙЛ\n"
            "                            или перенаправление вывода)\n"
            "  -o, --output ФАЙЛ         куда писать; по умолчанию стандартный вывод\n"
+           "      --delimiter ЗНАК      разделитель полей csv, по умолчанию запятая\n"
+           "      --no-header           csv без строки заголовка\n"
            "      --encoding КОДИРОВКА  кодировка ввода и вывода: utf-8 (по умолчанию)\n"
            "                            или cp1251\n"
            "      --note МАРКА          где искать идентификационный номер у этой марки\n"
            "      --list-makes          список марок\n"
+           "      --list-fields         список полей: имя, подпись на странице, марки\n"
+           "                            и вид (plain - значение, code - код)\n"
            "  -h, --help                эта справка\n"
            "      --version             версия программы\n"
            "\n"
            "Номер, который не читается в кодировке ввода или марку которого не удалось\n"
-           "определить, даёт на своём месте запись об ошибке с номером строки.\n"
+           "определить, даёт на своём месте запись об ошибке: в text, json и labels - с\n"
+           "номером строки, в csv - строку с номером как он прочитан и сообщением в\n"
+           "столбце error.\n"
+           "Для табличных программ: --format csv --encoding cp1251 --delimiter ';'.\n"
            "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой,\n"
            "2 - ошибка в параметрах.\n";
 }
@@ -133,6 +150,47 @@ const vin::Page* PageNamed(std::string_view name, bool allow_auto) {
         return page;
     }
     throw UsageError{"неизвестная марка: " + std::string(name)};
+}
+
+struct FormatName {
+    std::string_view name;
+    Format format;
+};
+
+constexpr FormatName kFormats[] = {
+    {"text", Format::Text},
+    {"json", Format::Json},
+    {"labels", Format::Labels},
+    {"csv", Format::Csv},
+    {"xlsx", Format::Xlsx},
+};
+
+Format FormatNamed(std::string_view name) {
+    const std::string lower = Lower(name);
+    for (const FormatName& format : kFormats) {
+        if (format.name == lower) {
+            return format.format;
+        }
+    }
+    throw UsageError{"неизвестный формат: " + std::string(name)};
+}
+
+// The formats that take --delimiter and --no-header.
+bool TakesDelimiter(Format format) {
+    return format == Format::Csv;
+}
+bool TakesNoHeader(Format format) {
+    return format == Format::Csv;
+}
+
+// One ASCII character that cannot be taken for a quote or a line end.
+char DelimiterOf(std::string_view value) {
+    if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80 || value[0] == '"' ||
+        value[0] == '\r' || value[0] == '\n') {
+        throw UsageError{"разделитель - один знак ASCII, не кавычка и не конец строки: " +
+                         std::string(value)};
+    }
+    return value[0];
 }
 
 Options Parse(int argc, char** argv) {
@@ -163,9 +221,10 @@ Options Parse(int argc, char** argv) {
         }
         const bool takes_value = name == "--make" || name == "-m" || name == "--format" ||
                                  name == "-f" || name == "--encoding" || name == "--note" ||
-                                 name == "--output" || name == "-o";
-        const bool is_flag =
-            name == "--list-makes" || name == "--help" || name == "-h" || name == "--version";
+                                 name == "--delimiter" || name == "--output" || name == "-o";
+        const bool is_flag = name == "--list-makes" || name == "--list-fields" ||
+                             name == "--no-header" || name == "--help" || name == "-h" ||
+                             name == "--version";
         if (!takes_value && !is_flag) {
             throw UsageError{"неизвестный параметр: " + std::string(arg)};
         }
@@ -179,18 +238,15 @@ Options Parse(int argc, char** argv) {
             value = argv[++i];
         }
         if (name == "--make" || name == "-m") {
-            options.page = PageNamed(*value, true);
+            options.records.page = PageNamed(*value, true);
         } else if (name == "--format" || name == "-f") {
-            const std::string format = Lower(*value);
-            if (format == "text") {
-                options.format = Format::Text;
-            } else if (format == "json" || format == "labels") {
-                options.format = Format::Labels;
-            } else if (format == "xlsx") {
-                options.format = Format::Xlsx;
-            } else {
-                throw UsageError{"неизвестный формат: " + std::string(*value)};
-            }
+            options.records.format = FormatNamed(*value);
+        } else if (name == "--delimiter") {
+            options.records.delimiter = DelimiterOf(*value);
+            options.delimiter_given = true;
+        } else if (name == "--no-header") {
+            options.records.header = false;
+            options.no_header_given = true;
         } else if (name == "--encoding") {
             const std::string encoding = Lower(*value);
             if (encoding == "utf-8" || encoding == "utf8") {
@@ -202,22 +258,34 @@ Options Parse(int argc, char** argv) {
             }
         } else if (name == "--note") {
             options.note = PageNamed(*value, false);
+        } else if (name == "--list-makes") {
+            options.list_makes = true;
         } else if (name == "--output" || name == "-o") {
             if (value->empty()) {
                 throw UsageError{"у параметра " + std::string(name) + " пустое имя файла"};
             }
             options.output = *value;
-        } else if (name == "--list-makes") {
-            options.list_makes = true;
+        } else if (name == "--list-fields") {
+            options.list_fields = true;
         } else if (name == "--help" || name == "-h") {
             options.help = true;
         } else {
             options.version = true;
         }
     }
-    const int modes = (options.note != nullptr) + options.list_makes + !options.texts.empty();
-    if (!options.help && !options.version && modes > 1) {
-        throw UsageError{"--note, --list-makes и номера нельзя задавать вместе"};
+    if (options.help || options.version) {
+        return options;
+    }
+    const int modes = (options.note != nullptr) + options.list_makes + options.list_fields +
+                      !options.texts.empty();
+    if (modes > 1) {
+        throw UsageError{"--note, --list-makes, --list-fields и номера нельзя задавать вместе"};
+    }
+    if (options.delimiter_given && !TakesDelimiter(options.records.format)) {
+        throw UsageError{"--delimiter бывает только у --format csv"};
+    }
+    if (options.no_header_given && !TakesNoHeader(options.records.format)) {
+        throw UsageError{"--no-header бывает только у --format csv"};
     }
     return options;
 }
@@ -230,12 +298,11 @@ void WriteError(std::string_view message) {
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-// Decodes texts one by one into records: in a stream format to the output, or as rows of a
-// workbook.
+// Decodes texts one by one into records.
 class Decoder {
   public:
-    Decoder(const Options& options, Output& out, XlsxRecords* xlsx)
-        : options_(options), records_(options.format), out_(out), xlsx_(xlsx) {}
+    Decoder(const Options& options, std::unique_ptr<Records> records)
+        : options_(options), records_(std::move(records)) {}
 
     void Text(std::string_view bytes, std::size_t number, bool from_arguments) {
         if (!DecodeInput(options_.encoding, bytes, text_)) {
@@ -248,7 +315,8 @@ class Decoder {
             return;
         }
         UpperCase(text_);
-        const vin::Page* page = options_.page != nullptr ? options_.page : vin::DetectPage(text_);
+        const vin::Page* page =
+            options_.records.page != nullptr ? options_.records.page : vin::DetectPage(text_);
         if (page == nullptr) {
             Fail(bytes,
                  number,
@@ -261,11 +329,7 @@ class Decoder {
             text = text.substr(0, page->max_length);
         }
         vin::Decode(*page, text, result_);
-        if (xlsx_ != nullptr) {
-            any_error_ = !xlsx_->Decoded(*page, text, result_) || any_error_;
-        } else {
-            records_.Decoded(*page, text, result_, out_);
-        }
+        records_->Decoded(*page, text, result_);
     }
 
     bool any_error() const { return any_error_; }
@@ -274,21 +338,32 @@ class Decoder {
     void Fail(std::string_view bytes, std::size_t number, bool from_arguments,
               std::string_view message) {
         any_error_ = true;
-        if (xlsx_ != nullptr) {
-            xlsx_->Error(InputAsUtf8(options_.encoding, bytes), message);
-        } else {
-            records_.Error(number, from_arguments, message, out_);
-        }
+        records_->Error(number, from_arguments, AsRead(options_.encoding, bytes), message);
     }
 
     const Options& options_;
-    Records records_;
-    Output& out_;
-    XlsxRecords* xlsx_;
+    std::unique_ptr<Records> records_;
     std::u32string text_;
     vin::Result result_;
     bool any_error_ = false;
 };
+
+// The field ids, one a line: id, field captions, pages, and whether it is a code; tab-separated.
+std::string FieldList() {
+    std::string out;
+    for (const FieldInfo& field : FieldTable()) {
+        out.append(field.id).push_back('\t');
+        for (std::size_t i = 0; i < field.captions.size(); ++i) {
+            out.append(i > 0 ? " / " : "").append(field.captions[i]);
+        }
+        out.push_back('\t');
+        for (std::size_t i = 0; i < field.pages.size(); ++i) {
+            out.append(i > 0 ? ", " : "").append(field.pages[i]->name);
+        }
+        out.append("\t").append(KindOf(field)).push_back('\n');
+    }
+    return out;
+}
 
 // Ends the run: writes out what is buffered and puts the output in place. A closed pipe ends it
 // quietly.
@@ -321,9 +396,9 @@ int Run(int argc, char** argv) {
         WriteError(error.message + " (справка: vindecode --help)");
         return kUsageError;
     }
-    const bool decoding =
-        !options.help && !options.version && options.note == nullptr && !options.list_makes;
-    const bool xlsx = decoding && options.format == Format::Xlsx;
+    const bool decoding = !options.help && !options.version && options.note == nullptr &&
+                          !options.list_makes && !options.list_fields;
+    const bool xlsx = decoding && options.records.format == Format::Xlsx;
     Target target(options.output);
     if (xlsx && target.to_standard_output() && ::isatty(STDOUT_FILENO) == 1) {
         WriteError(
@@ -331,6 +406,8 @@ int Run(int argc, char** argv) {
             "вывод в файл");
         return kUsageError;
     }
+    // A workbook is made in a file of its own (the library seeks in it); the other formats are
+    // a stream of bytes.
     std::string error;
     std::string file;
     int fd = -1;
@@ -363,6 +440,10 @@ int Run(int argc, char** argv) {
         out.Write(note);
         return Finish(out, target, kAllDecoded);
     }
+    if (options.list_fields) {
+        out.Write(FieldList());
+        return Finish(out, target, kAllDecoded);
+    }
     if (options.list_makes) {
         std::size_t width = 0;
         for (const vin::Page* page : vin::Pages()) {
@@ -378,11 +459,16 @@ int Run(int argc, char** argv) {
         return Finish(out, target, kAllDecoded);
     }
 
-    std::optional<XlsxRecords> workbook;
+    XlsxRecords* workbook = nullptr;
+    std::unique_ptr<Records> records;
     if (xlsx) {
-        workbook.emplace(file, options.page);
+        auto made = std::make_unique<XlsxRecords>(file, options.records.page);
+        workbook = made.get();
+        records = std::move(made);
+    } else {
+        records = MakeRecords(options.records, out);
     }
-    Decoder decoder(options, out, workbook ? &*workbook : nullptr);
+    Decoder decoder(options, std::move(records));
     if (!options.texts.empty()) {
         for (std::size_t i = 0; i < options.texts.size() && out.state() == Output::State::Ok; ++i) {
             decoder.Text(options.texts[i], i + 1, true);
@@ -410,10 +496,14 @@ int Run(int argc, char** argv) {
             return kSomeErrors;
         }
     }
-    const int status = decoder.any_error() ? kSomeErrors : kAllDecoded;
-    if (workbook && !workbook->Close(error)) {
-        WriteError("ошибка записи в " + target.name() + ": " + error);
-        return kSomeErrors;
+    int status = decoder.any_error() ? kSomeErrors : kAllDecoded;
+    if (workbook != nullptr) {
+        if (!workbook->Close(error)) {
+            WriteError("ошибка записи в " + target.name() + ": " + error);
+            return kSomeErrors;
+        }
+        // A text too long for a cell is marked as an error in its row.
+        status = workbook->any_cut() ? kSomeErrors : status;
     }
     return Finish(out, target, status);
 }

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <nlohmann/json.hpp>
-#include <unordered_map>
+#include <charconv>
+#include <cstdint>
 #include <vector>
+
+#include "columns.h"
+#include "escape.h"
 
 namespace vindecode {
 
@@ -15,22 +18,26 @@ constexpr std::size_t kBufferSize = 1 << 20;
 
 }  // namespace
 
-Output::Output(int fd, Encoding encoding) : fd_(fd), encoding_(encoding) {
-    buffer_.reserve(kBufferSize + kBufferSize / 4);
-}
+Output::Output(int fd, Encoding encoding)
+    : fd_(fd), encoding_(encoding), buffer_(kBufferSize + kBufferSize / 4) {}
 
 Output::~Output() = default;
 
 void Output::Write(std::string_view utf8) {
-    if (state_ != State::Ok) {
-        return;
-    }
     if (encoding_ == Encoding::Utf8) {
-        buffer_.append(utf8);
+        buffer_.Append(utf8);
     } else {
-        AppendCp1251(buffer_, utf8);
+        converted_.clear();
+        AppendCp1251(converted_, utf8);
+        buffer_.Append(converted_);
     }
-    if (buffer_.size() >= kBufferSize) {
+    Commit();
+}
+
+void Output::Commit() {
+    if (state_ != State::Ok) {
+        buffer_.clear();
+    } else if (buffer_.size() >= kBufferSize) {
         WriteOut();
     }
 }
@@ -43,9 +50,10 @@ Output::State Output::Flush() {
 }
 
 void Output::WriteOut() {
+    const std::string_view bytes = buffer_.view();
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -59,151 +67,425 @@ void Output::WriteOut() {
     buffer_.clear();
 }
 
-// JSON records. The library escapes every string; the records are put together from the
-// escaped strings. A caption from a table recurs in many records, so its escaped form is kept
-// (up to a bound, in case a decoder builds captions of its own); pieces of the input, which
-// differ from text to text, are escaped each time.
-struct Records::Json {
-    using Value = nlohmann::ordered_json;
-
-    static constexpr std::size_t kMaxKept = 1 << 16;
-
-    // The parts of a page's record that are the same for every text.
-    struct Shape {
-        const vin::Page* page = nullptr;
-        std::string make;                 // ,"make":"audi","labels":{
-        std::vector<std::string> labels;  // "lblModel":  ,"lblType":  ...
-    };
-
-    void Escape(std::string& out, std::string_view text) {
-        *string.get_ptr<std::string*>() = text;
-        out.append(string.dump(-1, ' ', false, Value::error_handler_t::replace));
-    }
-
-    // Escapes a text that may recur: its escaped form is kept for the next time.
-    void EscapeRecurring(std::string& out, const std::string& text) {
-        if (const auto it = kept.find(text); it != kept.end()) {
-            out.append(it->second);
-            return;
-        }
-        const std::size_t start = out.size();
-        Escape(out, text);
-        if (kept.size() < kMaxKept) {
-            kept.emplace(text, out.substr(start));
-        }
-    }
-
-    void EscapeCaption(std::string& out, const vin::Caption& caption) {
-        rendered.clear();
-        vin::AppendRendered(rendered, caption);
-        if (caption.form == vin::Form::Piece) {
-            Escape(out, rendered);
-        } else {
-            EscapeRecurring(out, rendered);
-        }
-    }
-
-    void EscapeReportLine(std::string& out, const vin::ReportLine& line) {
-        rendered.assign(line.prefix);
-        vin::AppendRendered(rendered, line.value);
-        if (line.value.form == vin::Form::Piece) {
-            Escape(out, rendered);
-        } else {
-            EscapeRecurring(out, rendered);
-        }
-    }
-
-    const Shape& For(const vin::Page& page) {
-        for (const Shape& shape : shapes) {
-            if (shape.page == &page) {
-                return shape;
-            }
-        }
-        Shape& shape = shapes.emplace_back();
-        shape.page = &page;
-        shape.make = ",\"make\":";
-        Escape(shape.make, page.name);
-        shape.make.append(",\"labels\":{");
-        for (const vin::Row& row : page.rows) {
-            std::string key = shape.labels.empty() ? "" : ",";
-            Escape(key, row.label);
-            key.push_back(':');
-            shape.labels.push_back(std::move(key));
-        }
-        return shape;
-    }
-
-    std::vector<Shape> shapes;
-    std::unordered_map<std::string, std::string> kept;
-    std::string rendered;
-    Value string = "";
-    Value error = {{"line", 0}, {"error", ""}};
-};
-
-Records::Records(Format format) : format_(format), json_(std::make_unique<Json>()) {
-    json_->shapes.reserve(vin::Pages().size());
-}
-
 Records::~Records() = default;
 
-void Records::Separate() {
-    if (format_ == Format::Text && !first_) {
-        record_.push_back('\n');
-    }
-    first_ = false;
-}
+namespace {
 
-void Records::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result,
-                      Output& out) {
-    record_.clear();
-    if (format_ == Format::Labels) {
-        Json& json = *json_;
-        const Json::Shape& shape = json.For(page);
-        record_.append("{\"vin\":");
-        json.EscapeCaption(record_, vin::Caption::OfPiece(text));
-        record_.append(shape.make);
-        for (std::size_t i = 0; i < shape.labels.size(); ++i) {
-            record_.append(shape.labels[i]);
-            json.EscapeCaption(record_, result.labels[i]);
-        }
-        record_.push_back('}');
-        const auto report = result.Report();
-        if (!report.empty()) {
-            record_.append(",\"report\":[");
-            for (std::size_t i = 0; i < report.size(); ++i) {
-                if (i > 0) {
-                    record_.push_back(',');
-                }
-                json.EscapeReportLine(record_, report[i]);
-            }
-            record_.push_back(']');
-        }
-        record_.append("}\n");
-    } else {
+class TextRecords final : public Records {
+  public:
+    explicit TextRecords(Output& out) : out_(out) {}
+
+    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+        record_.clear();
         Separate();
         vin::AppendTextBlock(record_, page, text, result);
+        out_.Write(record_);
     }
-    out.Write(record_);
-}
 
-void Records::Error(std::size_t number, bool from_arguments, std::string_view message,
-                    Output& out) {
-    record_.clear();
-    if (format_ == Format::Labels) {
-        json_->error["line"] = number;
-        json_->error["error"] = message;
-        record_ =
-            json_->error.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        record_.push_back('\n');
-    } else {
+    void Error(std::size_t number, bool from_arguments, std::string_view /*text*/,
+               std::string_view message) override {
+        record_.clear();
         Separate();
         record_.append(from_arguments ? "Аргумент " : "Строка ");
         record_.append(std::to_string(number));
         record_.append(": ");
         record_.append(message);
         record_.push_back('\n');
+        out_.Write(record_);
     }
-    out.Write(record_);
+
+  private:
+    // Blocks are parted by an empty line.
+    void Separate() {
+        if (!first_) {
+            record_.push_back('\n');
+        }
+        first_ = false;
+    }
+
+    Output& out_;
+    std::string record_;
+    bool first_ = true;
+};
+
+// Records put together right in the output's buffer when the output takes UTF-8 as it is, else
+// in a buffer of their own that the output then converts.
+class AssembledRecords : public Records {
+  protected:
+    explicit AssembledRecords(Output& out) : out_(out) {}
+
+    Bytes& Begin() {
+        if (out_.utf8()) {
+            record_ = &out_.buffer();
+        } else {
+            own_.clear();
+            record_ = &own_;
+        }
+        return *record_;
+    }
+    Bytes& rec() { return *record_; }
+    void End() {
+        if (record_ == &own_) {
+            out_.Write(own_.view());
+        } else {
+            out_.Commit();
+        }
+    }
+
+  private:
+    Output& out_;
+    Bytes own_;
+    Bytes* record_ = &own_;
+};
+
+// Texts of the program that a format writes again and again (a page's part of a record, a
+// field's key), each readable a block past its end so that it is copied without a call.
+class Parts {
+  public:
+    struct Part {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+
+    Part Add(std::string_view text) {
+        return {static_cast<std::uint32_t>(texts_.Add(text)),
+                static_cast<std::uint32_t>(text.size())};
+    }
+    void AppendTo(Bytes& out, Part part) const {
+        out.AppendPadded(texts_.at(part.offset), part.length);
+    }
+
+  private:
+    PaddedTexts texts_;
+};
+
+// The escape check of PlainPieces for JSON: anything but printable ASCII, the quote and the
+// backslash.
+char32_t JsonSpecial(char32_t c) {
+    return static_cast<char32_t>(c - 0x20 >= 0x60) | static_cast<char32_t>(c == '"') |
+           static_cast<char32_t>(c == '\\');
+}
+
+// What the two JSON formats share: strings, the JEEP report and the error record. A text of the
+// registry is escaped once and kept; the text of a record is escaped once, and its pieces are
+// copied from that.
+class JsonRecords : public AssembledRecords {
+  public:
+    void Error(std::size_t number, bool /*from_arguments*/, std::string_view /*text*/,
+               std::string_view message) override {
+        Begin().Append("{\"line\":");
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        rec().Append(digits, end);
+        rec().Append(",\"error\":\"");
+        AppendJsonEscaped(rec(), message);
+        rec().Append("\"}\n");
+        End();
+    }
+
+  protected:
+    explicit JsonRecords(Output& out) : AssembledRecords(out) {}
+
+    // Starts a record for a text: {"vin":"...".
+    void Open(vin::Text text) {
+        pieces_.Reset(text, JsonSpecial);
+        Begin().Append("{\"vin\":\"");
+        Piece(text);
+        rec().Push('"');
+    }
+
+    // A static text, escaped, without its quotes.
+    void Kept(std::string_view text) {
+        kept_.Append(
+            rec(), text, [](Bytes& out, std::string_view t) { AppendJsonEscaped(out, t); });
+    }
+
+    // A piece of the record's text, escaped, without its quotes.
+    void Piece(vin::Text piece) {
+        if (const char* bytes = pieces_.Find(piece)) {
+            rec().AppendPadded(bytes, piece.size());
+        } else {
+            AppendJsonEscaped(rec(), piece);
+        }
+    }
+
+    // A caption as its label shows it, escaped, without its quotes.
+    void Rendered(const vin::Caption& caption) {
+        switch (caption.form) {
+            case vin::Form::Plain: {
+                Kept(caption.text);
+                if (caption.width > 0) {
+                    const std::size_t length = vin::CodePoints(caption.text);
+                    if (caption.width > length) {
+                        rec().Append(caption.width - length, ' ');
+                    }
+                }
+                break;
+            }
+            case vin::Form::Keyed:
+                rec().Append("\\\"");
+                Kept(caption.key);
+                rec().Append("\\\" = ");
+                Kept(caption.text);
+                break;
+            case vin::Form::Quoted:
+                rec().Append("\\\"");
+                Kept(caption.key);
+                rec().Append("\\\"");
+                break;
+            case vin::Form::Piece:
+                Piece(caption.piece);
+                break;
+        }
+    }
+
+    // ,"report":[...] for a page that writes a report: each line its prefix and its value as
+    // shown.
+    void Report(const vin::Result& result) {
+        const auto report = result.Report();
+        if (report.empty()) {
+            return;
+        }
+        rec().Append(",\"report\":[");
+        for (std::size_t i = 0; i < report.size(); ++i) {
+            rec().Append(i == 0 ? "\"" : ",\"");
+            Kept(report[i].prefix);
+            Rendered(report[i].value);
+            rec().Push('"');
+        }
+        rec().Push(']');
+    }
+
+    // A text of the program (a page name, a label name, a field id) as a JSON string between
+    // two texts, kept among the parts.
+    Parts::Part Quoted(std::string_view before, std::string_view text, std::string_view after) {
+        Bytes out;
+        out.Append(before);
+        out.Push('"');
+        AppendJsonEscaped(out, text);
+        out.Push('"');
+        out.Append(after);
+        return parts_.Add(out.view());
+    }
+
+    void Append(Parts::Part part) { parts_.AppendTo(rec(), part); }
+
+  private:
+    KeptForms kept_;
+    PlainPieces pieces_;
+    Parts parts_;
+};
+
+// {"vin":...,"make":...,"labels":{"lblModel":...,...}} with the captions as the window shows
+// them, and the JEEP report.
+class LabelsRecords final : public JsonRecords {
+  public:
+    explicit LabelsRecords(Output& out) : JsonRecords(out) {}
+
+    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+        const Shape& shape = ShapeOf(page);
+        Open(text);
+        Append(shape.make);
+        for (std::size_t i = 0; i < shape.labels.size(); ++i) {
+            Append(shape.labels[i]);
+            Rendered(result.labels[i]);
+            rec().Push('"');
+        }
+        rec().Push('}');
+        Report(result);
+        rec().Append("}\n");
+        End();
+    }
+
+  private:
+    // The parts of a page's record that are the same for every text.
+    struct Shape {
+        const vin::Page* page = nullptr;
+        Parts::Part make;                 // ,"make":"audi","labels":{
+        std::vector<Parts::Part> labels;  // "lblModel":"  ,"lblType":"  ...
+    };
+
+    const Shape& ShapeOf(const vin::Page& page) {
+        for (const Shape& shape : shapes_) {
+            if (shape.page == &page) {
+                return shape;
+            }
+        }
+        Shape& shape = shapes_.emplace_back();
+        shape.page = &page;
+        shape.make = Quoted(",\"make\":", page.name, ",\"labels\":{");
+        for (const vin::Row& row : page.rows) {
+            shape.labels.push_back(Quoted(shape.labels.empty() ? "" : ",", row.label, ":\""));
+        }
+        return shape;
+    }
+
+    std::vector<Shape> shapes_;
+};
+
+// {"vin":...,"make":...,"model":...,...}: the page's fields in row order, each its value or
+// null, and the JEEP report.
+class SchemaRecords final : public JsonRecords {
+  public:
+    explicit SchemaRecords(Output& out) : JsonRecords(out) {}
+
+    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+        const Shape& shape = ShapeOf(page);
+        Open(text);
+        Append(shape.make);
+        for (std::size_t i = 0; i < shape.fields.size(); ++i) {
+            const Cell cell = FieldCell(shape.fields[i], result);
+            if (cell.kind == Cell::Kind::Null) {
+                Append(shape.nulls[i]);
+                continue;
+            }
+            Append(shape.keys[i]);
+            switch (cell.kind) {
+                case Cell::Kind::Static:
+                    Kept(cell.text);
+                    break;
+                case Cell::Kind::Piece:
+                    Piece(cell.piece);
+                    break;
+                case Cell::Kind::Null:
+                case Cell::Kind::Transient:
+                    AppendJsonEscaped(rec(), cell.text);
+                    break;
+            }
+            rec().Push('"');
+        }
+        Report(result);
+        rec().Append("}\n");
+        End();
+    }
+
+  private:
+    struct Shape {
+        const vin::Page* page = nullptr;
+        Parts::Part make;  // ,"make":"audi"
+        std::span<const vin::Field> fields;
+        std::vector<Parts::Part> keys;   // ,"model":"  ,"type":"  ...
+        std::vector<Parts::Part> nulls;  // ,"model":null  ,"type":null  ...
+    };
+
+    const Shape& ShapeOf(const vin::Page& page) {
+        for (const Shape& shape : shapes_) {
+            if (shape.page == &page) {
+                return shape;
+            }
+        }
+        Shape& shape = shapes_.emplace_back();
+        shape.page = &page;
+        shape.make = Quoted(",\"make\":", page.name, "");
+        shape.fields = vin::Fields(page);
+        for (const vin::Field& field : shape.fields) {
+            shape.keys.push_back(Quoted(",", field.id, ":\""));
+            shape.nulls.push_back(Quoted(",", field.id, ":null"));
+        }
+        return shape;
+    }
+
+    std::vector<Shape> shapes_;
+};
+
+// The check of PlainPieces for CSV: anything but ASCII, the delimiter, the quote and the line
+// ends.
+struct CsvSpecial {
+    char32_t delimiter;
+
+    char32_t operator()(char32_t c) const {
+        return static_cast<char32_t>(c >= 0x80) | static_cast<char32_t>(c == delimiter) |
+               static_cast<char32_t>(c == '"') | static_cast<char32_t>(c == '\r') |
+               static_cast<char32_t>(c == '\n');
+    }
+};
+
+// A header row of column ids, then a row per text; every row ends with CR LF.
+class CsvRecords final : public AssembledRecords {
+  public:
+    CsvRecords(const RecordOptions& options, Output& out)
+        : AssembledRecords(out), columns_(options.page), fields_(options.delimiter) {
+        if (options.header) {
+            Begin();
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (i > 0) {
+                    rec().Push(fields_.delimiter());
+                }
+                fields_.Append(rec(), columns_.columns()[i].id);
+            }
+            rec().Append("\r\n");
+            End();
+        }
+    }
+
+    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+        pieces_.Reset(text, CsvSpecial{static_cast<unsigned char>(fields_.delimiter())});
+        Row(columns_.Decoded(page, text, result));
+    }
+
+    void Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
+               std::string_view message) override {
+        pieces_.Reset({}, CsvSpecial{static_cast<unsigned char>(fields_.delimiter())});
+        Row(columns_.Error(text, message));
+    }
+
+  private:
+    void Row(std::span<const Cell> cells) {
+        Bytes& out = Begin();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) {
+                out.Push(fields_.delimiter());
+            }
+            const Cell& cell = cells[i];
+            switch (cell.kind) {
+                case Cell::Kind::Null:
+                    break;
+                case Cell::Kind::Static:
+                    kept_.Append(out, cell.text, [this](Bytes& to, std::string_view t) {
+                        fields_.Append(to, t);
+                    });
+                    break;
+                case Cell::Kind::Piece:
+                    // A piece of a plain text needs no quotes; only its start is checked.
+                    if (const char* bytes = pieces_.Find(cell.piece);
+                        bytes != nullptr &&
+                        (cell.piece.empty() || !CsvFields::StartsFormula(cell.piece.front()))) {
+                        out.AppendPadded(bytes, cell.piece.size());
+                    } else {
+                        fields_.AppendInput(out, cell.piece);
+                    }
+                    break;
+                case Cell::Kind::Transient:
+                    fields_.AppendInput(out, cell.text);
+                    break;
+            }
+        }
+        out.Append("\r\n");
+        End();
+    }
+
+    Columns columns_;
+    CsvFields fields_;
+    KeptForms kept_;
+    PlainPieces pieces_;
+};
+
+}  // namespace
+
+std::unique_ptr<Records> MakeRecords(const RecordOptions& options, Output& out) {
+    switch (options.format) {
+        case Format::Text:
+            return std::make_unique<TextRecords>(out);
+        case Format::Labels:
+            return std::make_unique<LabelsRecords>(out);
+        case Format::Json:
+            return std::make_unique<SchemaRecords>(out);
+        case Format::Csv:
+            return std::make_unique<CsvRecords>(options, out);
+        case Format::Xlsx:  // a workbook: XlsxRecords
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace vindecode

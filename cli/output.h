@@ -1,4 +1,4 @@
-// Where records go: the two output formats and a buffered writer for standard output.
+// Where records go: a buffered writer for standard output, and the output formats.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bytes.h"
 #include "pages.h"
 #include "text.h"
 
@@ -23,6 +24,12 @@ class Output {
 
     // UTF-8 text; converted to the output encoding on the way in.
     void Write(std::string_view utf8);
+
+    // Whether UTF-8 text is written as it is; then a record can be put together right in the
+    // buffer, and Commit()ted.
+    bool utf8() const { return encoding_ == Encoding::Utf8; }
+    Bytes& buffer() { return buffer_; }
+    void Commit();
     // Writes out what is buffered; returns the state.
     State Flush();
     // Closed: the reader went away (a closed pipe). Failed: any other write error.
@@ -35,36 +42,42 @@ class Output {
 
     int fd_;
     Encoding encoding_;
-    std::string buffer_;
+    Bytes buffer_;
+    std::string converted_;
     State state_ = State::Ok;
     int error_ = 0;
 };
 
-enum class Format { Text, Labels, Xlsx };
+// The output formats. Text: a block of lines per text, as the page shows it. Labels: a JSON
+// object per text with the captions of the page's labels as the window shows them. Json: a flat
+// JSON object per text, the fields of the data schema. Csv: a row per text, the columns of the
+// data schema. Xlsx: a workbook, a row per text (xlsx.h; no stream, so not of MakeRecords).
+enum class Format { Text, Labels, Json, Csv, Xlsx };
 
-// Turns decoded texts and error records into the chosen format, one record at a time.
+struct RecordOptions {
+    Format format = Format::Text;
+    // The one page of the run (--make), or nullptr when each text finds its own (auto); decides
+    // the columns of a table.
+    const vin::Page* page = nullptr;
+    char delimiter = ',';  // Csv
+    bool header = true;    // Csv: a first row of column names
+};
+
+// Turns decoded texts and error records into one format, record by record, into an output.
 class Records {
   public:
-    explicit Records(Format format);
-    ~Records();
-    Records(const Records&) = delete;
-    Records& operator=(const Records&) = delete;
+    virtual ~Records();
 
     // The record of one decoded text: the text as decoded and the result of its page.
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result, Output& out);
-    // The record of an input text that could not be decoded; `number` counts texts from 1,
-    // `from_arguments` tells whether they came as arguments or as lines.
-    void Error(std::size_t number, bool from_arguments, std::string_view message, Output& out);
-
-  private:
-    struct Json;
-
-    void Separate();
-
-    Format format_;
-    bool first_ = true;
-    std::string record_;
-    std::unique_ptr<Json> json_;
+    virtual void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) = 0;
+    // The record of an input text that could not be decoded: `number` counts texts from 1,
+    // `from_arguments` tells whether they came as arguments or as lines, `text` is the text as
+    // read (UTF-8).
+    virtual void Error(std::size_t number, bool from_arguments, std::string_view text,
+                       std::string_view message) = 0;
 };
+
+// The records of a format; what comes before the first record (a CSV header) is written at once.
+std::unique_ptr<Records> MakeRecords(const RecordOptions& options, Output& out);
 
 }  // namespace vindecode

@@ -113,24 +113,26 @@ bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out)
     return true;
 }
 
-std::string InputAsUtf8(Encoding encoding, std::string_view bytes) {
-    constexpr char32_t kReplacement = 0xFFFD;
+std::string AsRead(Encoding encoding, std::string_view bytes) {
     std::string out;
     std::u32string one;
     for (std::size_t i = 0; i < bytes.size();) {
-        std::size_t n = 1;
-        // The shortest run of bytes from here that is one valid character, if any.
-        while (n <= 4 && i + n <= bytes.size() &&
-               !(DecodeInput(encoding, bytes.substr(i, n), one) && one.size() == 1)) {
-            ++n;
-        }
-        if (n <= 4 && i + n <= bytes.size()) {
-            vin::AppendUtf8(out, one[0]);
-            i += n;
-        } else {
-            vin::AppendUtf8(out, kReplacement);
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (encoding == Encoding::Cp1251 || b < 0x80) {
+            const char32_t c = b < 0x80 ? b : kCp1251[b - 0x80];
+            vin::AppendUtf8(out, c != 0 || b == 0 ? c : 0xFFFD);
             ++i;
+            continue;
         }
+        // The longest valid sequence here, one to four bytes; else one byte replaced.
+        std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        if (length > bytes.size() - i || !vin::FromUtf8(bytes.substr(i, length), one)) {
+            vin::AppendUtf8(out, 0xFFFD);
+            length = 1;
+        } else {
+            out.append(bytes.substr(i, length));
+        }
+        i += length;
     }
     return out;
 }
@@ -196,8 +198,16 @@ char32_t UpperCase(char32_t c) {
 }
 
 void UpperCase(std::u32string& text) {
+    // ASCII first, in one pass without branches; then the rest, if there is any.
+    char32_t all = 0;
     for (char32_t& c : text) {
-        c = UpperCase(c);
+        all |= c;
+        c -= c - U'a' < 26 ? 0x20 : 0;
+    }
+    if (all >= 0x80) {
+        for (char32_t& c : text) {
+            c = UpperCase(c);
+        }
     }
 }
 

@@ -12,9 +12,9 @@ enum class Encoding { Utf8, Cp1251 };
 // Decodes one input line into code points; false when the bytes are not valid in the encoding.
 bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out);
 
-// The input as text in UTF-8, for showing a line that does not decode: each byte that is not
-// valid in the encoding becomes U+FFFD.
-std::string InputAsUtf8(Encoding encoding, std::string_view bytes);
+// The line as read, in UTF-8, whatever it holds: what is valid in the encoding as it stands, a
+// byte that is not as U+FFFD (the replacement character).
+std::string AsRead(Encoding encoding, std::string_view bytes);
 
 // Appends UTF-8 text in Windows-1251; a character that the code page lacks becomes '?'.
 void AppendCp1251(std::string& out, std::string_view utf8);

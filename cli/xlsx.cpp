@@ -369,12 +369,17 @@ bool XlsxRecords::Write(std::span<const Cell> cells, bool warning) {
     return sheets_.EndRow(warning);
 }
 
-bool XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) {
-    return Write(columns_.Decoded(page, text, result), false);
+void XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) {
+    if (!Write(columns_.Decoded(page, text, result), false)) {
+        any_cut_ = true;
+    }
 }
 
-void XlsxRecords::Error(std::string_view text, std::string_view message) {
-    Write(columns_.Error(text, message), true);
+void XlsxRecords::Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
+                        std::string_view message) {
+    if (!Write(columns_.Error(text, message), true)) {
+        any_cut_ = true;
+    }
 }
 
 }  // namespace vindecode

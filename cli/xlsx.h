@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "columns.h"
+#include "output.h"
 #include "pages.h"
 
 #ifndef VINDECODE_SHEET_ROWS
@@ -69,25 +70,29 @@ class Sheets {
 
 // The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка",
 // the fields of the page (or of every page, with --make auto) and "Ошибка".
-class XlsxRecords {
+class XlsxRecords : public Records {
   public:
     // `page`: the page of every text; nullptr for auto.
     XlsxRecords(const std::string& file, const vin::Page* page,
                 std::size_t sheet_rows = VINDECODE_SHEET_ROWS);
 
-    // A decoded text. False when the row had to be marked as an error all the same (a text too
-    // long for a cell, of which the cell holds the start).
-    bool Decoded(const vin::Page& page, vin::Text text, const vin::Result& result);
-    // A text that could not be decoded, as read (UTF-8), and the reason.
-    void Error(std::string_view text, std::string_view message);
+    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override;
+    // The text as read in "VIN", the message in "Ошибка".
+    void Error(std::size_t number, bool from_arguments, std::string_view text,
+               std::string_view message) override;
 
+    // Writes the workbook into its file; false with the message in `error`.
     bool Close(std::string& error) { return sheets_.Close(error); }
+    // Whether a text was too long for a cell: its cell has its start, and its row is marked as
+    // an error.
+    bool any_cut() const { return any_cut_; }
 
   private:
     bool Write(std::span<const Cell> cells, bool warning);
 
     Columns columns_;
     Sheets sheets_;
+    bool any_cut_ = false;
 };
 
 // The header captions of the columns: "VIN", "Марка", a caption per field and "Ошибка". A

@@ -7,13 +7,15 @@
 //   bytes; it reads as Windows-1251 unless it holds the one undefined byte 0x98, one character a
 //   byte, and writes back to the same bytes;
 // - upper-casing keeps the length and a second pass changes nothing;
-// - the JSON output is one valid JSON object per record, naming the text as decoded, and the
-//   UTF-8 output is valid UTF-8.
+// - the JSON outputs are one valid JSON object per record, naming the text as decoded; the CSV
+//   output reads back (RFC 4180) as a header and a row per record, each with every column, its
+//   first cell the text (as decoded, or as read for an error); the UTF-8 output is valid UTF-8.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -129,11 +131,62 @@ struct Run {
     vindecode::Format format;
 };
 
+// The rows of an RFC 4180 text with CR LF line ends, written out here without the program's
+// code; false when it is not well formed.
+bool ReadCsv(std::string_view text, std::vector<std::vector<std::string>>& rows) {
+    rows.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::vector<std::string> row;
+        for (;;) {
+            std::string field;
+            if (i < text.size() && text[i] == '"') {
+                ++i;
+                for (;;) {
+                    if (i >= text.size()) {
+                        return false;
+                    }
+                    if (text[i] == '"') {
+                        if (i + 1 < text.size() && text[i + 1] == '"') {
+                            field.push_back('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    field.push_back(text[i++]);
+                }
+            } else {
+                while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '"' &&
+                       text[i] != '\n') {
+                    field.push_back(text[i++]);
+                }
+            }
+            row.push_back(std::move(field));
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (text.substr(i, 2) != "\r\n") {
+                return false;
+            }
+            i += 2;
+            break;
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
 // Where one run's records go: a file in memory, kept with its writer from input to input as a
 // long run of vindecode keeps them (their buffers are large).
 struct Sink {
     explicit Sink(Run run)
-        : run(run), fd(MemoryFile({})), out(fd, run.encoding), records(run.format) {}
+        : run(run),
+          fd(MemoryFile({})),
+          out(fd, run.encoding),
+          records(vindecode::MakeRecords({.format = run.format}, out)) {}
 
     // What was written since the last call.
     std::string Take() {
@@ -145,15 +198,18 @@ struct Sink {
     }
 
     Run run;
+    bool first = true;  // the CSV header comes before the first input's rows
     int fd;
     vindecode::Output out;
-    vindecode::Records records;
+    std::unique_ptr<vindecode::Records> records;
 };
 
 void Decode(const std::vector<std::string>& lines, Sink& sink) {
     using vindecode::Encoding;
     const Run run = sink.run;
     std::vector<std::u32string> texts;  // what each record names: the text as decoded, or none
+    std::vector<std::string> read;      // the line as read, for an error
+    std::vector<std::string> makes;     // the page of a decoded text; empty for an error
     std::u32string text;
     vin::Result result;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
@@ -177,8 +233,11 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             }
         }
         if (!ok) {
-            sink.records.Error(number, false, "invalid", sink.out);
+            read.push_back(vindecode::AsRead(run.encoding, line));
+            FUZZ_CHECK(IsUtf8(read.back()));
+            sink.records->Error(number, false, read.back(), "invalid");
             texts.emplace_back();
+            makes.emplace_back();
             continue;
         }
         const std::size_t length = text.size();
@@ -189,8 +248,11 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         }
         const vin::Page* page = vin::DetectPage(text);
         if (page == nullptr) {
-            sink.records.Error(number, false, "no make", sink.out);
+            read.push_back(vindecode::AsRead(run.encoding, line));
+            FUZZ_CHECK(run.encoding != Encoding::Utf8 || read.back() == line);
+            sink.records->Error(number, false, read.back(), "no make");
             texts.emplace_back();
+            makes.emplace_back();
             continue;
         }
         vin::Text cut = text;
@@ -198,15 +260,38 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             cut = cut.substr(0, page->max_length);
         }
         vin::Decode(*page, cut, result);
-        sink.records.Decoded(*page, cut, result, sink.out);
+        sink.records->Decoded(*page, cut, result);
         texts.emplace_back(cut);
+        read.emplace_back();
+        makes.emplace_back(page->name);
     }
     const std::string written = sink.Take();
     if (run.encoding != Encoding::Utf8) {
         return;
     }
     FUZZ_CHECK(IsUtf8(written));
-    if (run.format != vindecode::Format::Json) {
+    if (run.format == vindecode::Format::Csv) {
+        std::vector<std::vector<std::string>> rows;
+        FUZZ_CHECK(ReadCsv(written, rows));
+        const std::size_t header = sink.first ? 1 : 0;
+        sink.first = false;
+        FUZZ_CHECK(rows.size() == lines.size() + header);
+        const std::size_t columns = rows.empty() ? 0 : rows[0].size();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<std::string>& row = rows[header + i];
+            FUZZ_CHECK(row.size() == columns);
+            const bool error = makes[i].empty();
+            std::string text = error ? read[i] : vin::ToUtf8(texts[i]);
+            if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string::npos) {
+                text.insert(0, "'");
+            }
+            FUZZ_CHECK(row.front() == text);
+            FUZZ_CHECK(row.size() >= 3 && row[1] == makes[i]);
+            FUZZ_CHECK(row.back().empty() != error);
+        }
+        return;
+    }
+    if (run.format != vindecode::Format::Json && run.format != vindecode::Format::Labels) {
         return;
     }
     const std::vector<std::string> records = Split(written);
@@ -219,7 +304,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             FUZZ_CHECK(record.at("line") == i + 1);
         } else {
             FUZZ_CHECK(record.at("vin") == vin::ToUtf8(texts[i]));
-            FUZZ_CHECK(record.at("labels").is_object());
+            FUZZ_CHECK(record.contains("labels") == (run.format == vindecode::Format::Labels));
         }
     }
 }
@@ -231,10 +316,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = Split(bytes);
     FUZZ_CHECK(ReadLines(bytes, 1 + size % 13) == lines);
     FUZZ_CHECK(ReadLines(bytes, 4096) == lines);
-    static Sink sinks[] = {Sink({vindecode::Encoding::Utf8, vindecode::Format::Json}),
-                           Sink({vindecode::Encoding::Utf8, vindecode::Format::Text}),
-                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Json}),
-                           Sink({vindecode::Encoding::Cp1251, vindecode::Format::Text})};
+    using vindecode::Encoding;
+    using vindecode::Format;
+    static Sink sinks[] = {Sink({Encoding::Utf8, Format::Json}),
+                           Sink({Encoding::Utf8, Format::Labels}),
+                           Sink({Encoding::Utf8, Format::Csv}),
+                           Sink({Encoding::Utf8, Format::Text}),
+                           Sink({Encoding::Cp1251, Format::Json}),
+                           Sink({Encoding::Cp1251, Format::Csv}),
+                           Sink({Encoding::Cp1251, Format::Text})};
     for (Sink& sink : sinks) {
         Decode(lines, sink);
     }

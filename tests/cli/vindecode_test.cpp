@@ -129,8 +129,8 @@ TEST(VindecodeTest, AudiVinAsArgumentAndAsLine) {
     EXPECT_TRUE(two.out.substr(part + 2).starts_with("Расшифровка VIN-номера AUDI\nVIN: -WAU\n"));
 }
 
-TEST(VindecodeTest, AudiJsonRecord) {
-    const Outcome run = Vindecode({"--format", "json", "wauzzz44zmn012345"});
+TEST(VindecodeTest, AudiLabelsRecord) {
+    const Outcome run = Vindecode({"--format", "labels", "wauzzz44zmn012345"});
     EXPECT_EQ(run.status, 0);
     const auto records = JsonLines(run.out);
     ASSERT_EQ(records.size(), 1u);
@@ -168,7 +168,7 @@ TEST(VindecodeTest, EveryPageByName) {
         "wauzzz44zmn012345", "1j4gz58sxvc123456xyz", "xta21083zk1234567", ""};
     for (const vin::Page* page : vin::Pages()) {
         SCOPED_TRACE(std::string(page->name));
-        std::vector<std::string> args = {"-f", "json", "-m", std::string(page->name)};
+        std::vector<std::string> args = {"-f", "labels", "-m", std::string(page->name)};
         args.insert(args.end(), texts.begin(), texts.end());
         const Outcome json = Vindecode(args);
         EXPECT_EQ(json.status, 0);
@@ -198,9 +198,9 @@ TEST(VindecodeTest, EveryPageByName) {
 }
 
 TEST(VindecodeTest, JeepKeepsSeventeenCharacters) {
-    const Outcome run = Vindecode({"-f", "json", "-m", "jeep", "1j4gz58sxvc123456xyz"}, "");
-    const Outcome detected = Vindecode({"-f", "json"}, "1j4gz58sxvc1234567\n");
-    const Outcome audi = Vindecode({"-f", "json"}, "wauzzz44zmn012345xyz\n");
+    const Outcome run = Vindecode({"-f", "labels", "-m", "jeep", "1j4gz58sxvc123456xyz"}, "");
+    const Outcome detected = Vindecode({"-f", "labels"}, "1j4gz58sxvc1234567\n");
+    const Outcome audi = Vindecode({"-f", "labels"}, "wauzzz44zmn012345xyz\n");
     for (const Outcome* outcome : {&run, &detected}) {
         const auto records = JsonLines(outcome->out);
         ASSERT_EQ(records.size(), 1u);
@@ -219,7 +219,7 @@ struct Start {
 class AutoTest : public ::testing::TestWithParam<Start> {};
 
 TEST_P(AutoTest, PicksThePageByTheStart) {
-    const Outcome run = Vindecode({"-f", "json", "-m", "auto", GetParam().text});
+    const Outcome run = Vindecode({"-f", "labels", "-m", "auto", GetParam().text});
     EXPECT_EQ(run.status, 0);
     const auto records = JsonLines(run.out);
     ASSERT_EQ(records.size(), 1u);
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A text that no make's start fits gets an error record in its place; the run goes on.
 TEST(VindecodeTest, AutoErrorRecords) {
     const std::string input = "WAUZZZ44ZMN012345\nZZZ\n WAUZZZ44ZMN012345\n\nWA\nJ\n1VWBA\n";
-    const Outcome json = Vindecode({"-f", "json"}, input);
+    const Outcome json = Vindecode({"-f", "labels"}, input);
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.err, "");
     const auto records = JsonLines(json.out);
@@ -289,7 +289,7 @@ TEST(VindecodeTest, UpperCasesCharacterByCharacter) {
         {"wauжёѐџґ", "WAUЖЁЀЏҐ"},
         {"wauąıſ", "WAUĄIS"},
     };
-    std::vector<std::string> args = {"-f", "json", "-m", "audi"};
+    std::vector<std::string> args = {"-f", "labels", "-m", "audi"};
     for (const Case& c : cases) {
         args.push_back(c.text);
     }
@@ -312,7 +312,8 @@ TEST(VindecodeTest, UpperCaseAgreesWithTheCLibrary) {
         text.push_back(c);
         expected.push_back(static_cast<char32_t>(std::towupper(static_cast<wint_t>(c))));
     }
-    const auto records = JsonLines(Vindecode({"-f", "json", "-m", "audi", vin::ToUtf8(text)}).out);
+    const auto records =
+        JsonLines(Vindecode({"-f", "labels", "-m", "audi", vin::ToUtf8(text)}).out);
     ASSERT_EQ(records.size(), 1u);
     std::u32string vin;
     ASSERT_TRUE(vin::FromUtf8(records[0]["vin"].get<std::string>(), vin));
@@ -324,7 +325,7 @@ TEST(VindecodeTest, UpperCaseAgreesWithTheCLibrary) {
 
 TEST(VindecodeTest, Cp1251RoundTrip) {
     const std::string input = "wauzzz44zmn012345\nwauйцук\n";
-    for (const char* format : {"text", "json"}) {
+    for (const char* format : {"text", "labels", "json", "csv"}) {
         SCOPED_TRACE(format);
         const Outcome utf8 = Vindecode({"-f", format}, input);
         const Outcome cp1251 = Vindecode({"-f", format, "--encoding", "cp1251"}, Cp1251(input));
@@ -332,8 +333,8 @@ TEST(VindecodeTest, Cp1251RoundTrip) {
         EXPECT_NE(utf8.out.find("Неккар-Зульм"), std::string::npos);
         EXPECT_EQ(cp1251.out, Cp1251(utf8.out));
     }
-    const Outcome argument = Vindecode({"--encoding", "cp1251", "-f", "json", Cp1251("wauйцук")});
-    EXPECT_EQ(argument.out, Cp1251(Vindecode({"-f", "json", "wauйцук"}).out));
+    const Outcome argument = Vindecode({"--encoding", "cp1251", "-f", "labels", Cp1251("wauйцук")});
+    EXPECT_EQ(argument.out, Cp1251(Vindecode({"-f", "labels", "wauйцук"}).out));
     const Outcome note = Vindecode({"--encoding", "CP1251", "--note", "lada"});
     EXPECT_EQ(note.out, Cp1251(Vindecode({"--note", "lada"}).out));
 }
@@ -366,7 +367,7 @@ TEST(VindecodeTest, Cp1251CodeChart) {
         expected += held ? std::string(out, dst) : "?";
     }
     const Outcome run =
-        Vindecode({"--encoding", "cp1251", "-f", "json", "-m", "audi"}, bytes + "\n");
+        Vindecode({"--encoding", "cp1251", "-f", "labels", "-m", "audi"}, bytes + "\n");
     EXPECT_EQ(run.status, 0);
     const auto records = JsonLines(Convert("UTF-8", "CP1251", run.out));
     ASSERT_EQ(records.size(), 1u);
@@ -384,7 +385,7 @@ class InvalidInputTest : public ::testing::TestWithParam<Invalid> {};
 // A line that is not valid in the input encoding gives an error record in its place.
 TEST_P(InvalidInputTest, ErrorRecordInItsPlace) {
     const std::string encoding = GetParam().encoding;
-    const Outcome run = Vindecode({"-f", "json", "-m", "audi", "--encoding", encoding},
+    const Outcome run = Vindecode({"-f", "labels", "-m", "audi", "--encoding", encoding},
                                   "WAU1\n" + GetParam().line + "\nWAU3");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
@@ -420,7 +421,7 @@ class LinesTest : public ::testing::TestWithParam<Split> {};
 
 // One record per line, in order; the line end goes and nothing else.
 TEST_P(LinesTest, OneRecordPerLine) {
-    const Outcome run = Vindecode({"-f", "json", "-m", "audi"}, GetParam().input);
+    const Outcome run = Vindecode({"-f", "labels", "-m", "audi"}, GetParam().input);
     EXPECT_EQ(run.status, 0);
     std::vector<std::string> vins;
     for (const Json& record : JsonLines(run.out)) {
@@ -449,13 +450,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(VindecodeTest, ControlCharactersAreEscaped) {
-    const Outcome run = Vindecode({"-f", "json", "-m", "audi"}, std::string("wa\0u\"\\\x1f\n", 8));
+    const Outcome run =
+        Vindecode({"-f", "labels", "-m", "audi"}, std::string("wa\0u\"\\\x1f\n", 8));
     EXPECT_EQ(run.out.substr(0, 29), "{\"vin\":\"WA\\u0000U\\\"\\\\\\u001f\",");
 }
 
 TEST(VindecodeTest, TenMillionCharacterLine) {
     const std::string line = "wau" + std::string(10'000'000, 'z');
-    const Outcome run = Vindecode({"-f", "json"}, line + "\nwau\n");
+    const Outcome run = Vindecode({"-f", "labels"}, line + "\nwau\n");
     EXPECT_EQ(run.status, 0);
     const auto records = JsonLines(run.out);
     ASSERT_EQ(records.size(), 2u);
@@ -468,7 +470,7 @@ TEST(VindecodeTest, ClosedPipeEndsQuietly) {
     for (int i = 0; i < 300'000; ++i) {
         input += "wauzzz44zmn012345\n";
     }
-    for (const char* format : {"text", "json"}) {
+    for (const char* format : {"text", "labels", "json", "csv"}) {
         Launch launch{{"-f", format}, input};
         launch.read_limit = 100;
         const Outcome run = Vindecode(launch);
@@ -480,7 +482,7 @@ TEST(VindecodeTest, ClosedPipeEndsQuietly) {
 }
 
 TEST(VindecodeTest, WriteErrorIsReported) {
-    Launch launch{{"-f", "json"}, "wauzzz44zmn012345\n"};
+    Launch launch{{"-f", "labels"}, "wauzzz44zmn012345\n"};
     launch.output_file = "/dev/full";
     const Outcome run = Vindecode(launch);
     EXPECT_EQ(run.status, 1);
@@ -555,7 +557,7 @@ TEST(VindecodeTest, HelpAndVersion) {
     EXPECT_EQ(Vindecode({"-h"}).out, help.out);
     const Outcome version = Vindecode({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "vindecode 1.1\n");
+    EXPECT_EQ(version.out, "vindecode 1.2\n");
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ def as_read(text):
     return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text) if text is not None else None
 
 
+def cell(value):
+    # A cell holds no empty text: an empty value (an empty piece of the text) is an empty cell,
+    # as a null is.
+    return None if value == "" else value
+
+
 def run(args, data=b"", **kwargs):
     return subprocess.run([VINDECODE] + args, input=data, capture_output=True, **kwargs)
 
@@ -104,6 +110,58 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(sheet.freeze_panes, "A2")
         last = get_column_letter(len(captions)) + str(sheet.max_row)
         self.assertEqual(sheet.auto_filter.ref, "A1:" + last)
+
+    # Every row holds what --format json gives for the same text, every value a text cell, and
+    # an empty cell for each null; error rows hold the text as read and the message.
+    def test_rows_equal_the_json_records(self):
+        for make in MAKES + ["auto"]:
+            with self.subTest(make=make):
+                texts = VINS + ERRORS
+                expected = records(["-m", make], texts)
+                book = self.workbook(["-m", make], texts, status=1)
+                self.assertEqual(book.sheetnames, ["VIN"])
+                sheet = book["VIN"]
+                rows = cells(sheet)
+                header = [c.value for c in rows[0]]
+                self.assertEqual(header[:2], ["VIN", "Марка"])
+                self.assertEqual(header[-1], "Ошибка")
+                ids = self.field_ids(make)
+                self.assertEqual(len(ids), len(header) - 3)
+                self.assertEqual(len(rows), 1 + len(texts))
+                for text, record, row in zip(texts, expected, rows[1:]):
+                    self.assertEqual(len(row), len(header))
+                    for c in row:
+                        if c.value is not None:
+                            self.assertEqual(c.data_type, "s", c.coordinate)
+                            self.assertEqual(c.number_format, "@", c.coordinate)
+                    values = {header[i]: as_read(c.value) for i, c in enumerate(row)}
+                    if "error" in record:
+                        self.assertEqual(values["VIN"], cell(text.encode(
+                            "utf-8", "surrogateescape").decode("utf-8", "replace")))
+                        self.assertEqual(values["Ошибка"], record["error"])
+                        self.assertEqual([v for k, v in values.items()
+                                          if k not in ("VIN", "Ошибка")],
+                                         [None] * (len(header) - 2))
+                        for c in row:
+                            self.assertEqual(c.fill.fgColor.rgb, "FFFFEB9C", c.coordinate)
+                        continue
+                    self.assertEqual(values["VIN"], cell(record["vin"]))
+                    self.assertEqual(values["Марка"], record["make"])
+                    self.assertIsNone(values["Ошибка"])
+                    by_id = dict(zip(ids, [as_read(c.value) for c in row[2:-1]]))
+                    for key in ids:
+                        self.assertEqual(by_id[key], cell(record.get(key)), key)
+                    self.assertEqual(set(record) - set(ids), {"vin", "make"} |
+                                     ({"report"} & set(record)))
+                    for c in row:
+                        self.assertEqual(c.fill.fill_type, None, c.coordinate)
+
+    @staticmethod
+    def field_ids(make):
+        # The columns of the fields: the field ids of --format csv's header, in its order.
+        out = run(["-f", "csv", "-m", make], b"").stdout.decode()
+        ids = next(csv.reader(io.StringIO(out)))
+        return [i for i in ids if i not in ("vin", "make", "error")]
 
     def test_header_captions(self):
         cases = {
@@ -245,7 +303,7 @@ class XlsxTest(unittest.TestCase):
 
     # -o works for every format and writes what standard output gets.
     def test_output_file_for_every_format(self):
-        for fmt in ["text", "json"]:
+        for fmt in ["text", "json", "csv"]:
             with self.subTest(format=fmt):
                 args = ["-f", fmt, "wauzzz44zmn012345", "zzz"]
                 name = self.path("out." + fmt)

@@ -1,0 +1,168 @@
+// Texts as JSON strings and as CSV fields, and the kept forms of the registry's static texts.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bytes.h"
+#include "rules.h"
+
+namespace vindecode {
+
+// Appends code points in UTF-8 (U+FFFD for what is no character).
+void AppendUtf8(Bytes& out, char32_t c);
+void AppendUtf8(Bytes& out, vin::Text text);
+
+// Appends the text as the inside of a JSON string: the quote, the backslash and the control
+// characters escaped (\b \t \n \f \r as such, the others as \u00XX), everything else as it is.
+void AppendJsonEscaped(Bytes& out, std::string_view utf8);
+// The same for code points, written in UTF-8.
+void AppendJsonEscaped(Bytes& out, vin::Text text);
+
+// CSV fields (RFC 4180) with a given delimiter: a field that holds the delimiter, a quote, a
+// carriage return or a line feed is put in quotes, its quotes doubled.
+class CsvFields {
+  public:
+    explicit CsvFields(char delimiter) : delimiter_(delimiter) {}
+
+    char delimiter() const { return delimiter_; }
+
+    // A text of the program or of the registry.
+    void Append(Bytes& out, std::string_view utf8) const;
+    // A text that came from the input. A spreadsheet program takes a field that starts with
+    // = + - @, a tab or a carriage return for a formula; such a field is written with an
+    // apostrophe in front, so that the input cannot make the spreadsheet run anything.
+    void AppendInput(Bytes& out, std::string_view utf8) const;
+    void AppendInput(Bytes& out, vin::Text text) const;
+
+    // Whether a spreadsheet program would take a field starting with c for a formula.
+    static bool StartsFormula(char32_t c) {
+        return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+    }
+
+  private:
+    bool NeedsQuotes(std::string_view utf8) const;
+    // The field of prefix and text, quoted when either needs it.
+    void Write(Bytes& out, std::string_view prefix, std::string_view utf8) const;
+
+    char delimiter_;
+    mutable Bytes scratch_;
+};
+
+// One text as bytes, for the pieces cut from it. When every character of the text stands for
+// itself in the output (a VIN: ASCII with nothing to escape or quote), every piece of the text is
+// the part of those bytes at the same place: the text is converted once and its pieces copied.
+class PlainPieces {
+  public:
+    // `special(c)` is nonzero for a character that does not stand for itself; written without
+    // branches, the check of a whole text becomes vector code.
+    template <typename Special>
+    void Reset(vin::Text text, Special special) {
+        text_ = text;
+        plain_ = false;
+        if (text.size() > kLongest) {
+            return;
+        }
+        char32_t any = 0;
+        for (char32_t c : text) {
+            any |= special(c);
+        }
+        if (any != 0) {
+            return;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes_[i] = static_cast<char>(text[i]);
+        }
+        plain_ = true;
+    }
+
+    // The bytes of a piece of the text, readable in whole blocks for Bytes::AppendPadded; or
+    // nullptr where the text is not plain or the piece is not part of it.
+    const char* Find(vin::Text piece) const {
+        const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
+        const auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+        if (!plain_ || at < begin ||
+            at + piece.size() * sizeof(char32_t) > begin + text_.size() * sizeof(char32_t)) {
+            return nullptr;
+        }
+        return bytes_.data() + (at - begin) / sizeof(char32_t);
+    }
+
+  private:
+    static constexpr std::size_t kLongest = 64;
+
+    vin::Text text_;
+    bool plain_ = false;
+    std::array<char, kLongest + Bytes::kBlock> bytes_{};
+};
+
+// Encoded forms of static texts, kept by the address and length of the text: the registry's
+// texts stay where they are for the whole run, so a text is encoded the first time it is written
+// and copied from here every later time. Holds a bounded number of texts; past that, texts are
+// encoded each time.
+class KeptForms {
+  public:
+    KeptForms();
+
+    // Appends the kept form of the text; the first time, `encode(out, text)` makes it.
+    template <typename Encode>
+    void Append(Bytes& out, std::string_view text, Encode&& encode) {
+        if (text.empty() || text.size() > kLongest) {
+            encode(out, text);
+            return;
+        }
+        Slot& slot = slots_[SlotOf(text)];
+        if (slot.data == text.data()) {
+            out.AppendPadded(forms_.at(slot.offset), slot.length);
+            return;
+        }
+        const std::size_t start = out.size();
+        encode(out, text);
+        const std::size_t length = out.size() - start;
+        if (kept_ < kMaxKept && length <= kLongest && forms_.size() <= kMaxOffset) {
+            slot = {text.data(),
+                    static_cast<std::uint32_t>(forms_.Add(out.view().substr(start))),
+                    static_cast<std::uint16_t>(text.size()),
+                    static_cast<std::uint16_t>(length)};
+            ++kept_;
+        }
+    }
+
+  private:
+    // A few hundred texts recur in a long run; the slots stay small enough to be at hand.
+    static constexpr std::size_t kSlotBits = 10;
+    static constexpr std::size_t kMaxKept = (std::size_t{1} << kSlotBits) / 2;
+    static constexpr std::size_t kLongest = 0xFFFF;
+    static constexpr std::size_t kMaxOffset = 0xFFFFFFFF - kLongest;
+
+    struct Slot {
+        const char* data = nullptr;  // nullptr: free
+        std::uint32_t offset = 0;    // of the form in forms_
+        std::uint16_t size = 0;      // of the text
+        std::uint16_t length = 0;    // of the form
+    };
+
+    // The text's slot: its own, or the free one where it belongs.
+    std::size_t SlotOf(std::string_view text) const {
+        const auto address =
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.data()));
+        std::size_t i =
+            static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+        const std::size_t mask = slots_.size() - 1;
+        while (slots_[i].data != nullptr &&
+               (slots_[i].data != text.data() || slots_[i].size != text.size())) {
+            i = (i + 1) & mask;
+        }
+        return i;
+    }
+
+    std::vector<Slot> slots_;
+    PaddedTexts forms_;
+    std::size_t kept_ = 0;
+};
+
+}  // namespace vindecode
