@@ -19,6 +19,7 @@ import signal
 import stat
 import subprocess
 import tempfile
+import time
 import unittest
 
 import openpyxl
@@ -397,6 +398,28 @@ class XlsxTest(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(self.dir)), ["big.out", "locked"])
                 with open(target) as f:
                     self.assertEqual(f.read(), "kept\n")
+
+    # Ended by a signal while it writes: no temporary file is left behind.
+    def test_ended_by_a_signal(self):
+        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]:
+            for fmt in ["xlsx", "text"]:
+                with self.subTest(signal=sig.name, format=fmt):
+                    name = self.path("out." + fmt)
+                    child = subprocess.Popen([VINDECODE, "-f", fmt, "-o", name],
+                                             stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+                    child.stdin.write(b"WAUZZZ44ZMN012345\n")
+                    child.stdin.flush()
+                    for _ in range(500):
+                        if os.listdir(self.dir):
+                            break
+                        time.sleep(0.01)
+                    self.assertEqual(len(os.listdir(self.dir)), 1, "no temporary file")
+                    child.send_signal(sig)
+                    child.wait(timeout=60)
+                    child.stdin.close()
+                    child.stderr.close()
+                    self.assertEqual(child.returncode, -sig)
+                    self.assertEqual(os.listdir(self.dir), [])
 
     # A spreadsheet program opens the workbook with every text as it was decoded.
     def test_libreoffice_reads_it_as_written(self):
