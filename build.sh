@@ -21,6 +21,8 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
   # Fuzz targets (clang's libFuzzer) and the static checks.
   packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+  # A real CSV reader for the command line's tests (Python's csv module).
+  packages+=(python3)
   # Readers of vindecode's workbooks in its tests.
   packages+=(python3-openpyxl libreoffice-calc-nogui)
 fi

@@ -290,9 +290,13 @@ Options Parse(int argc, char** argv) {
     return options;
 }
 
+// One line on standard error; a control character that a message repeats from the arguments
+// (a line feed as a delimiter) is shown as '?', so that the message stays one line.
 void WriteError(std::string_view message) {
     std::string line = "vindecode: ";
-    line.append(message);
+    for (char c : message) {
+        line.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+    }
     line.push_back('\n');
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());

@@ -62,8 +62,9 @@ Outcome Vindecode(const Launch& launch) {
     posix_spawn_file_actions_adddup2(&actions, file >= 0 ? file : out.write, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
 
+    const std::string program = launch.program.empty() ? VINDECODE_PATH : launch.program;
     std::vector<std::string> args = launch.args;
-    args.insert(args.begin(), VINDECODE_PATH);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -82,7 +83,7 @@ Outcome Vindecode(const Launch& launch) {
 
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, VINDECODE_PATH, &actions, &attributes, argv.data(), environ);
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     Close(in.read);
@@ -91,7 +92,7 @@ Outcome Vindecode(const Launch& launch) {
     Close(file);
     if (spawned != 0) {
         errno = spawned;
-        Check(false, "posix_spawn " VINDECODE_PATH);
+        Check(false, ("posix_spawn " + program).c_str());
     }
     if (!launch.output_file.empty()) {
         Close(out.read);

@@ -1,5 +1,6 @@
-// Runs the built vindecode as a user would: arguments, bytes on standard input, and what comes
-// back on standard output and standard error with the exit status.
+// Runs the built vindecode as a user would (or another program, such as a reader of its output):
+// arguments, bytes on standard input, and what comes back on standard output and standard error
+// with the exit status.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@ struct Launch {
     std::size_t read_limit = static_cast<std::size_t>(-1);
     // Standard output goes to this file instead of a pipe.
     std::string output_file;
+    // The program to run, by its full path; empty: the built vindecode.
+    std::string program;
 };
 
 struct Outcome {
@@ -27,6 +30,11 @@ struct Outcome {
 Outcome Vindecode(const Launch& launch);
 inline Outcome Vindecode(std::vector<std::string> args, std::string input = {}) {
     return Vindecode(Launch{std::move(args), std::move(input)});
+}
+inline Outcome Run(std::string program, std::vector<std::string> args, std::string input = {}) {
+    Launch launch{std::move(args), std::move(input)};
+    launch.program = std::move(program);
+    return Vindecode(launch);
 }
 
 }  // namespace vindecode::test

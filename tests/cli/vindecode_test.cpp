@@ -1,4 +1,4 @@
-// vindecode as a user runs it: arguments and standard input, both formats and encodings, error
+// vindecode as a user runs it: arguments and standard input, the formats and encodings, error
 // records, usage errors and a closed pipe.
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -11,24 +11,10 @@
 
 #include "pages.h"
 #include "process.h"
+#include "support.h"
 
 namespace vindecode::test {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::vector<Json> JsonLines(const std::string& out) {
-    std::vector<Json> records;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t end = out.find('\n', start);
-        EXPECT_NE(end, std::string::npos) << "last record without a line end";
-        const std::string line = out.substr(start, end - start);
-        records.push_back(Json::parse(line));  // throws on a malformed record
-        start = end == std::string::npos ? out.size() : end + 1;
-    }
-    return records;
-}
 
 std::vector<std::string> Lines(const std::string& out) {
     std::vector<std::string> lines;
@@ -42,15 +28,6 @@ std::vector<std::string> Lines(const std::string& out) {
         start = end + 1;
     }
     return lines;
-}
-
-std::string AsciiUpper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
 }
 
 // The record that the page's own decoder gives for the text (already upper-cased).
@@ -74,25 +51,6 @@ Json Expected(const vin::Page& page, const std::string& text) {
         record["report"] = report;
     }
     return record;
-}
-
-std::string Convert(const char* to, const char* from, const std::string& in) {
-    iconv_t cd = iconv_open(to, from);
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " to " << to;
-    std::string out(in.size() * 4 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t src_left = in.size();
-    char* dst = out.data();
-    std::size_t dst_left = out.size();
-    const std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-    iconv_close(cd);
-    EXPECT_NE(done, static_cast<std::size_t>(-1)) << "not convertible from " << from;
-    out.resize(out.size() - dst_left);
-    return out;
-}
-
-std::string Cp1251(const std::string& utf8) {
-    return Convert("CP1251", "UTF-8", utf8);
 }
 
 const std::string kAudiBlock =
@@ -520,6 +478,14 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"note_with_vins", {"--note", "audi", "WAU"}},
         Usage{"list_with_vins", {"--list-makes", "WAU"}},
         Usage{"note_and_list", {"--note", "audi", "--list-makes"}},
+        Usage{"fields_with_vins", {"--list-fields", "WAU"}},
+        Usage{"delimiter_without_csv", {"-f", "json", "--delimiter", ";"}},
+        Usage{"no_header_without_csv", {"--no-header"}},
+        Usage{"delimiter_of_two", {"-f", "csv", "--delimiter", ";;"}},
+        Usage{"delimiter_quote", {"-f", "csv", "--delimiter", "\""}},
+        Usage{"delimiter_line_feed", {"-f", "csv", "--delimiter", "\n"}},
+        Usage{"delimiter_cyrillic", {"-f", "csv", "--delimiter", "ж"}},
+        Usage{"empty_delimiter", {"-f", "csv", "--delimiter="}},
         Usage{"output_without_value", {"WAU", "-o"}}, Usage{"empty_output", {"--output="}},
         Usage{"empty_short_output", {"-o", ""}}),
     [](const auto& info) { return info.param.name; });
