@@ -28,6 +28,9 @@ class Bytes {
         return end_;
     }
     void Advance(std::size_t n) { end_ += n; }
+    // The room left without growing, and where it starts.
+    std::size_t room() const { return static_cast<std::size_t>(limit_ - end_); }
+    char* end() { return end_; }
 
     void Append(std::string_view text) {
         if (text.empty()) {
@@ -83,6 +86,52 @@ class Bytes {
 
     std::unique_ptr<char[]> data_;
     char* end_ = nullptr;
+    char* limit_ = nullptr;
+};
+
+// Writes into a Bytes through a pointer of its own, so that the room is checked once for a part
+// of a record (Ensure) rather than once for every copy; Done() hands the bytes over. Writers
+// that work on the Bytes itself run between Pause() and Resume().
+class Writer {
+  public:
+    explicit Writer(Bytes& bytes) : bytes_(bytes) { Resume(); }
+
+    // Room for n bytes, and a block more for the padded copies.
+    void Ensure(std::size_t n) {
+        if (static_cast<std::size_t>(limit_ - p_) < n + Bytes::kBlock) {
+            Grow(n);
+        }
+    }
+    // These write without checking: Ensure first.
+    void Put(char c) { *p_++ = c; }
+    // n bytes of a source readable in whole blocks (see Bytes::AppendPadded).
+    void CopyPadded(const char* src, std::size_t n) {
+        for (std::size_t i = 0; i < n; i += Bytes::kBlock) {
+            std::memcpy(p_ + i, src + i, Bytes::kBlock);
+        }
+        p_ += n;
+    }
+    // The pointer itself, for a function that writes at it and returns the end.
+    char*& at() { return p_; }
+
+    Bytes& Pause() {
+        bytes_.Advance(static_cast<std::size_t>(p_ - bytes_.end()));
+        return bytes_;
+    }
+    void Resume() {
+        p_ = bytes_.end();
+        limit_ = p_ + bytes_.room();
+    }
+    void Done() { Pause(); }
+
+  private:
+    void Grow(std::size_t n) {
+        Pause().Room(n + Bytes::kBlock);
+        Resume();
+    }
+
+    Bytes& bytes_;
+    char* p_ = nullptr;
     char* limit_ = nullptr;
 };
 

@@ -60,6 +60,14 @@ std::size_t Columns::LayoutOf(const vin::Page& page) {
             }
         }
     }
+    for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+        if (layout.columns[f] < columns_.size()) {
+            layout.placed.push_back({layout.columns[f], layout.fields[f]});
+        }
+    }
+    std::sort(layout.placed.begin(), layout.placed.end(), [](const Placed& a, const Placed& b) {
+        return a.column < b.column;
+    });
     last_ = layouts_.size() - 1;
     return last_;
 }

@@ -80,12 +80,24 @@ class Columns {
     // message under error, every other cell null.
     std::span<const Cell> Error(std::string_view text, std::string_view message);
 
+    // For writers that step over empty columns: the fields of a page that the columns hold, in
+    // the order of the columns, each with its column. vin is column 0, make column 1, error the
+    // last.
+    struct Placed {
+        std::size_t column = 0;
+        vin::Field field;
+    };
+    std::span<const Placed> Placement(const vin::Page& page) {
+        return layouts_[LayoutOf(page)].placed;
+    }
+
   private:
     // Where a page's fields go: the column of each field of the page, in the page's order.
     struct Layout {
         const vin::Page* page = nullptr;
         std::span<const vin::Field> fields;
         std::vector<std::size_t> columns;
+        std::vector<Placed> placed;
     };
     std::size_t LayoutOf(const vin::Page& page);
     // Sets every cell that the last row filled back to null.

@@ -90,6 +90,31 @@ void AppendUtf8(Bytes& out, vin::Text text) {
     }
 }
 
+char* WriteJsonEscaped(char* p, std::string_view utf8) {
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (const char escape = kJsonEscapes[c]; escape != 0) {
+            p = WriteEscape(p, c, escape);
+        } else {
+            *p++ = ch;
+        }
+    }
+    return p;
+}
+
+char* WriteJsonEscaped(char* p, vin::Text text) {
+    for (const char32_t c : text) {
+        if (c >= 0x80) {
+            p = WriteUtf8(p, c);
+        } else if (const char escape = kJsonEscapes[c]; escape != 0) {
+            p = WriteEscape(p, static_cast<unsigned char>(c), escape);
+        } else {
+            *p++ = static_cast<char>(c);
+        }
+    }
+    return p;
+}
+
 void AppendJsonEscaped(Bytes& out, std::string_view utf8) {
     const char* run = utf8.data();
     const char* const end = run + utf8.size();

@@ -17,6 +17,12 @@ namespace vindecode {
 void AppendUtf8(Bytes& out, char32_t c);
 void AppendUtf8(Bytes& out, vin::Text text);
 
+// Writes the text as the inside of a JSON string at p, which has room for six bytes a
+// character (a byte of UTF-8 text); returns the end.
+char* WriteJsonEscaped(char* p, std::string_view utf8);
+char* WriteJsonEscaped(char* p, vin::Text text);
+inline constexpr std::size_t kLongestJsonEscape = 6;
+
 // Appends the text as the inside of a JSON string: the quote, the backslash and the control
 // characters escaped (\b \t \n \f \r as such, the others as \u00XX), everything else as it is.
 void AppendJsonEscaped(Bytes& out, std::string_view utf8);
@@ -130,6 +136,20 @@ class KeptForms {
                     static_cast<std::uint16_t>(length)};
             ++kept_;
         }
+    }
+
+    // The kept form of a text, readable in whole blocks (Bytes::AppendPadded), or nullptr when
+    // it has none yet.
+    const char* Find(std::string_view text, std::size_t& length) const {
+        if (text.empty() || text.size() > kLongest) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[SlotOf(text)];
+        if (slot.data != text.data()) {
+            return nullptr;
+        }
+        length = slot.length;
+        return forms_.at(slot.offset);
     }
 
   private:

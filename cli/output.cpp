@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -154,6 +155,10 @@ class Parts {
     void AppendTo(Bytes& out, Part part) const {
         out.AppendPadded(texts_.at(part.offset), part.length);
     }
+    void WriteTo(Writer& out, Part part) const {
+        out.Ensure(part.length);
+        out.CopyPadded(texts_.at(part.offset), part.length);
+    }
 
   private:
     PaddedTexts texts_;
@@ -270,7 +275,43 @@ class JsonRecords : public AssembledRecords {
 
     void Append(Parts::Part part) { parts_.AppendTo(rec(), part); }
 
+    // The same with a Writer over rec(): one check of the room per part.
+    void Write(Writer& out, Parts::Part part) const { parts_.WriteTo(out, part); }
+    // A static text, escaped, and a character after it.
+    void WriteKept(Writer& out, std::string_view text, char after) {
+        std::size_t length = 0;
+        if (const char* form = kept_.Find(text, length)) {
+            out.Ensure(length + 1);
+            out.CopyPadded(form, length);
+        } else {
+            out.Pause();
+            Kept(text);
+            out.Resume();
+            out.Ensure(1);
+        }
+        out.Put(after);
+    }
+    // A piece of the record's text, escaped, and a character after it.
+    void WritePiece(Writer& out, vin::Text piece, char after) {
+        if (const char* bytes = pieces_.Find(piece)) {
+            out.Ensure(piece.size() + 1);
+            out.CopyPadded(bytes, piece.size());
+        } else if (piece.size() <= kShortPiece) {
+            out.Ensure(piece.size() * kLongestJsonEscape + 1);
+            out.at() = WriteJsonEscaped(out.at(), piece);
+        } else {
+            out.Pause();
+            AppendJsonEscaped(rec(), piece);
+            out.Resume();
+            out.Ensure(1);
+        }
+        out.Put(after);
+    }
+
   private:
+    // A piece this long or shorter is escaped in room made for its longest form at once.
+    static constexpr std::size_t kShortPiece = 1024;
+
     KeptForms kept_;
     PlainPieces pieces_;
     Parts parts_;
@@ -332,28 +373,32 @@ class SchemaRecords final : public JsonRecords {
     void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
         Open(text);
-        Append(shape.make);
+        Writer out(rec());
+        Write(out, shape.make);
         for (std::size_t i = 0; i < shape.fields.size(); ++i) {
             const Cell cell = FieldCell(shape.fields[i], result);
-            if (cell.kind == Cell::Kind::Null) {
-                Append(shape.nulls[i]);
-                continue;
-            }
-            Append(shape.keys[i]);
             switch (cell.kind) {
+                case Cell::Kind::Null:
+                    Write(out, shape.nulls[i]);
+                    break;
                 case Cell::Kind::Static:
-                    Kept(cell.text);
+                    Write(out, shape.keys[i]);
+                    WriteKept(out, cell.text, '"');
                     break;
                 case Cell::Kind::Piece:
-                    Piece(cell.piece);
+                    Write(out, shape.keys[i]);
+                    WritePiece(out, cell.piece, '"');
                     break;
-                case Cell::Kind::Null:
                 case Cell::Kind::Transient:
+                    Write(out, shape.keys[i]);
+                    out.Pause();
                     AppendJsonEscaped(rec(), cell.text);
+                    rec().Push('"');
+                    out.Resume();
                     break;
             }
-            rec().Push('"');
         }
+        out.Done();
         Report(result);
         rec().Append("}\n");
         End();
@@ -400,11 +445,17 @@ struct CsvSpecial {
     }
 };
 
-// A header row of column ids, then a row per text; every row ends with CR LF.
+// A header row of column ids, then a row per text; every row ends with CR LF. A decoded text's
+// row is written field by field of its page, stepping over the columns that its page does not
+// have.
 class CsvRecords final : public AssembledRecords {
   public:
     CsvRecords(const RecordOptions& options, Output& out)
-        : AssembledRecords(out), columns_(options.page), fields_(options.delimiter) {
+        : AssembledRecords(out),
+          columns_(options.page),
+          fields_(options.delimiter),
+          special_{static_cast<unsigned char>(options.delimiter)} {
+        delimiters_.fill(options.delimiter);
         if (options.header) {
             Begin();
             for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -419,55 +470,87 @@ class CsvRecords final : public AssembledRecords {
     }
 
     void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
-        pieces_.Reset(text, CsvSpecial{static_cast<unsigned char>(fields_.delimiter())});
-        Row(columns_.Decoded(page, text, result));
+        pieces_.Reset(text, special_);
+        Writer out(Begin());
+        Piece(out, text);
+        out.Ensure(1);
+        out.Put(fields_.delimiter());
+        Static(out, page.name);
+        std::size_t column = 1;
+        for (const Columns::Placed& placed : columns_.Placement(page)) {
+            Delimiters(out, placed.column - column);
+            column = placed.column;
+            const Cell cell = FieldCell(placed.field, result);
+            if (cell.kind == Cell::Kind::Static) {
+                Static(out, cell.text);
+            } else if (cell.kind == Cell::Kind::Piece) {
+                Piece(out, cell.piece);
+            }
+        }
+        Delimiters(out, columns_.size() - 1 - column);  // up to the empty error column
+        out.Ensure(2);
+        out.Put('\r');
+        out.Put('\n');
+        out.Done();
+        End();
     }
 
     void Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
                std::string_view message) override {
-        pieces_.Reset({}, CsvSpecial{static_cast<unsigned char>(fields_.delimiter())});
-        Row(columns_.Error(text, message));
-    }
-
-  private:
-    void Row(std::span<const Cell> cells) {
         Bytes& out = Begin();
+        const auto cells = columns_.Error(text, message);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) {
                 out.Push(fields_.delimiter());
             }
-            const Cell& cell = cells[i];
-            switch (cell.kind) {
-                case Cell::Kind::Null:
-                    break;
-                case Cell::Kind::Static:
-                    kept_.Append(out, cell.text, [this](Bytes& to, std::string_view t) {
-                        fields_.Append(to, t);
-                    });
-                    break;
-                case Cell::Kind::Piece:
-                    // A piece of a plain text needs no quotes; only its start is checked.
-                    if (const char* bytes = pieces_.Find(cell.piece);
-                        bytes != nullptr &&
-                        (cell.piece.empty() || !CsvFields::StartsFormula(cell.piece.front()))) {
-                        out.AppendPadded(bytes, cell.piece.size());
-                    } else {
-                        fields_.AppendInput(out, cell.piece);
-                    }
-                    break;
-                case Cell::Kind::Transient:
-                    fields_.AppendInput(out, cell.text);
-                    break;
+            if (cells[i].kind != Cell::Kind::Null) {
+                fields_.AppendInput(out, cells[i].text);
             }
         }
         out.Append("\r\n");
         End();
     }
 
+  private:
+    void Delimiters(Writer& out, std::size_t count) {
+        out.Ensure(count);
+        for (; count > delimiters_.size(); count -= delimiters_.size()) {
+            out.CopyPadded(delimiters_.data(), delimiters_.size());
+        }
+        out.CopyPadded(delimiters_.data(), count);
+    }
+
+    void Static(Writer& out, std::string_view text) {
+        std::size_t length = 0;
+        if (const char* form = kept_.Find(text, length)) {
+            out.Ensure(length);
+            out.CopyPadded(form, length);
+            return;
+        }
+        kept_.Append(
+            out.Pause(), text, [this](Bytes& to, std::string_view t) { fields_.Append(to, t); });
+        out.Resume();
+    }
+
+    // A piece of a plain text needs no quotes; only its start is checked.
+    void Piece(Writer& out, vin::Text piece) {
+        if (const char* bytes = pieces_.Find(piece);
+            bytes != nullptr && (piece.empty() || !CsvFields::StartsFormula(piece.front()))) {
+            out.Ensure(piece.size());
+            out.CopyPadded(bytes, piece.size());
+            return;
+        }
+        fields_.AppendInput(out.Pause(), piece);
+        out.Resume();
+    }
+
     Columns columns_;
     CsvFields fields_;
+    CsvSpecial special_;
     KeptForms kept_;
     PlainPieces pieces_;
+    // Delimiters in a row, for runs of empty columns (whole blocks, for AppendPadded).
+    std::array<char, 4 * Bytes::kBlock> delimiters_{};
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "pages.h"
@@ -28,28 +29,41 @@ struct Resolved {
     const Page* page;
 };
 
-const std::array<Resolved, std::size(kStarts)>& Resolve() {
-    static const auto resolved = [] {
-        std::array<Resolved, std::size(kStarts)> out{};
-        for (std::size_t i = 0; i < std::size(kStarts); ++i) {
-            out[i] = {kStarts[i].prefix, FindPage(kStarts[i].make)};
+// The rows by their first character: those that start with c are rows[begin[c]] up to
+// rows[begin[c + 1]].
+struct ByFirst {
+    std::array<Resolved, std::size(kStarts)> rows{};
+    std::array<std::uint8_t, 129> begin{};
+};
+
+const ByFirst& Resolve() {
+    static const ByFirst by_first = [] {
+        ByFirst out;
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < 128; ++c) {
+            out.begin[c] = static_cast<std::uint8_t>(n);
+            for (const Start& start : kStarts) {
+                if (static_cast<unsigned char>(start.prefix.front()) == c) {
+                    out.rows[n++] = {start.prefix, FindPage(start.make)};
+                }
+            }
         }
+        out.begin[128] = static_cast<std::uint8_t>(n);
         return out;
     }();
-    return resolved;
+    return by_first;
 }
 
 }  // namespace
 
 const Page* DetectPage(Text text) {
-    if (text.empty()) {
+    if (text.empty() || text.front() >= 128) {
         return nullptr;
     }
-    const char32_t first = text.front();
-    for (const Resolved& start : Resolve()) {
-        // The first character rules out nearly every row at once.
-        if (static_cast<unsigned char>(start.prefix.front()) == first && start.page != nullptr &&
-            Matches(text.substr(0, start.prefix.size()), start.prefix)) {
+    const ByFirst& by_first = Resolve();
+    for (std::size_t i = by_first.begin[text.front()]; i < by_first.begin[text.front() + 1]; ++i) {
+        const Resolved& start = by_first.rows[i];
+        if (start.page != nullptr && Matches(text.substr(0, start.prefix.size()), start.prefix)) {
             return start.page;
         }
     }

@@ -28,6 +28,23 @@ void AddOnce(std::vector<std::string>& out, std::string text) {
     }
 }
 
+// The steps of a page of the registry made quick to run; nullptr for any other page.
+const StepIndex* StepIndexOf(const Page& page) {
+    static const auto indexes = [] {
+        std::vector<std::pair<const Page*, StepIndex>> out;
+        for (const Page* p : kPages) {
+            out.emplace_back(p, StepIndex(p->steps));
+        }
+        return out;
+    }();
+    for (const auto& [p, index] : indexes) {
+        if (p == &page) {
+            return &index;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::span<const Page* const> Pages() {
@@ -48,7 +65,11 @@ void Decode(const Page& page, Text text, Result& result) {
         result.labels[i] = Caption::Of(page.rows[i].first);
     }
     result.report_lines = 0;
-    RunSteps(page.steps, text, result);
+    if (const StepIndex* index = StepIndexOf(page)) {
+        index->Run(text, result);
+    } else {
+        RunSteps(page.steps, text, result);
+    }
     if (page.decode != nullptr) {
         page.decode(text, result);
     }

@@ -1,5 +1,8 @@
 #include "rules.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vin {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -32,6 +35,13 @@ std::string ToUtf8(Text text) {
     return out;
 }
 
+namespace {
+
+// The high bit of each of eight bytes.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+}  // namespace
+
 bool FromUtf8(std::string_view bytes, std::u32string& out) {
     // At most one code point per byte: written in place, then cut to what was written.
     out.resize(bytes.size());
@@ -43,6 +53,19 @@ bool FromUtf8(std::string_view bytes, std::u32string& out) {
     };
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Eight bytes of ASCII at a time.
+        std::uint64_t eight = 0;
+        while (bytes.size() - i >= sizeof eight &&
+               (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & kHighBits) == 0)) {
+            for (std::size_t k = 0; k < sizeof eight; ++k) {
+                o[k] = static_cast<unsigned char>(bytes[i + k]);
+            }
+            o += sizeof eight;
+            i += sizeof eight;
+        }
+        if (i == bytes.size()) {
+            break;
+        }
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
             *o++ = b0;
@@ -131,15 +154,150 @@ std::string Render(const Caption& caption) {
     return out;
 }
 
+namespace {
+
+void RunStep(const Step& step, Text text, Result& result) {
+    switch (step.kind) {
+        case StepKind::EitherOr: {
+            const Text piece = Cut(text, step.window);
+            Caption caption = Caption::NoData();
+            for (const Entry& entry : step.entries) {
+                if (Matches(piece, entry.key)) {
+                    caption = entry.caption;
+                    break;
+                }
+            }
+            result.labels[step.label] = caption;
+            break;
+        }
+        case StepKind::ResetAndOverwrite: {
+            const Text piece = Cut(text, step.window);
+            result.labels[step.label] = Caption::NoData();
+            for (const Entry& entry : step.entries) {
+                if (Matches(piece, entry.key)) {
+                    result.labels[step.label] = entry.caption;
+                }
+            }
+            break;
+        }
+        case StepKind::RawPiece:
+            result.labels[step.label] = Caption::OfPiece(Cut(text, step.window));
+            break;
+        case StepKind::ModelBlock: {
+            for (LabelIndex label : step.block) {
+                result.labels[label] = Caption::NoData();
+            }
+            // Rules mostly share their first window: cut and pack its piece once.
+            Window window{};
+            std::size_t length = 0;
+            std::uint64_t packed = kUnpackable;
+            for (const ModelRule& rule : step.rules) {
+                const Condition& first = rule.first;
+                if (first.window.start != window.start || first.window.length != window.length) {
+                    window = first.window;
+                    const Text piece = Cut(text, window);
+                    length = piece.size();
+                    packed = Packed(piece);
+                }
+                if (length != first.key.size() || packed != first.packed) {
+                    continue;
+                }
+                if (rule.second.HoldsFor(text)) {
+                    for (std::size_t i = 0; i < kBlock; ++i) {
+                        result.labels[step.block[i]] = Caption::Of(rule.texts[i], rule.widths[i]);
+                    }
+                }
+            }
+            break;
+        }
+    }
+}
+
+// Whether Packed(key) == Packed(piece) exactly when Matches(piece, key): at most eight
+// characters, each ASCII and not NUL (Packed of a piece is kUnpackable for anything else, and
+// distinct such keys pack to distinct numbers).
+bool PacksExactly(std::string_view key) {
+    if (key.size() > 8) {
+        return false;
+    }
+    for (char c : key) {
+        if (c == 0 || static_cast<unsigned char>(c) > 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void RunSteps(std::span<const Step> steps, Text text, Result& result) {
     for (const Step& step : steps) {
+        RunStep(step, text, result);
+    }
+}
+
+StepIndex::StepIndex(std::span<const Step> steps) : steps_(steps) {
+    for (const Step& step : steps) {
+        Indexed& indexed = indexed_.emplace_back();
+        indexed.step = &step;
+        switch (step.kind) {
+            case StepKind::EitherOr:
+            case StepKind::ResetAndOverwrite:
+                indexed.packs = true;
+                for (const Entry& entry : step.entries) {
+                    indexed.packs = indexed.packs && PacksExactly(entry.key);
+                    indexed.keys.push_back(Packed(entry.key));
+                }
+                break;
+            case StepKind::RawPiece:
+                break;
+            case StepKind::ModelBlock:
+                indexed.packs = step.rules.size() <= UINT16_MAX;
+                for (std::size_t r = 0; r < step.rules.size() && indexed.packs; ++r) {
+                    const Condition& first = step.rules[r].first;
+                    // A key as long as its window, as At() makes them (RunSteps never lets a
+                    // first condition without a window hold; such a step is run as it stands).
+                    indexed.packs = first.window.length > 0 && PacksExactly(first.key) &&
+                                    first.packed == Packed(first.key) &&
+                                    first.key.size() == first.window.length;
+                    Group* group = nullptr;
+                    for (Group& g : indexed.groups) {
+                        if (g.window.start == first.window.start &&
+                            g.window.length == first.window.length) {
+                            group = &g;
+                        }
+                    }
+                    if (group == nullptr) {
+                        group = &indexed.groups.emplace_back();
+                        group->window = first.window;
+                    }
+                    group->keys.push_back({first.packed, static_cast<std::uint16_t>(r)});
+                }
+                for (Group& group : indexed.groups) {
+                    std::stable_sort(
+                        group.keys.begin(),
+                        group.keys.end(),
+                        [](const RuleKey& a, const RuleKey& b) { return a.packed < b.packed; });
+                }
+                break;
+        }
+    }
+}
+
+void StepIndex::Run(Text text, Result& result) const {
+    for (const Indexed& indexed : indexed_) {
+        const Step& step = *indexed.step;
+        if (!indexed.packs) {
+            RunStep(step, text, result);
+            continue;
+        }
         switch (step.kind) {
             case StepKind::EitherOr: {
-                const Text piece = Cut(text, step.window);
+                const std::uint64_t packed = Packed(Cut(text, step.window));
                 Caption caption = Caption::NoData();
-                for (const Entry& entry : step.entries) {
-                    if (Matches(piece, entry.key)) {
-                        caption = entry.caption;
+                for (std::size_t i = 0; i < indexed.keys.size(); ++i) {
+                    if (indexed.keys[i] == packed) {
+                        caption = step.entries[i].caption;
                         break;
                     }
                 }
@@ -147,46 +305,57 @@ void RunSteps(std::span<const Step> steps, Text text, Result& result) {
                 break;
             }
             case StepKind::ResetAndOverwrite: {
-                const Text piece = Cut(text, step.window);
+                const std::uint64_t packed = Packed(Cut(text, step.window));
                 result.labels[step.label] = Caption::NoData();
-                for (const Entry& entry : step.entries) {
-                    if (Matches(piece, entry.key)) {
-                        result.labels[step.label] = entry.caption;
+                for (std::size_t i = 0; i < indexed.keys.size(); ++i) {
+                    if (indexed.keys[i] == packed) {
+                        result.labels[step.label] = step.entries[i].caption;
                     }
                 }
                 break;
             }
             case StepKind::RawPiece:
-                result.labels[step.label] = Caption::OfPiece(Cut(text, step.window));
+                RunStep(step, text, result);
                 break;
-            case StepKind::ModelBlock: {
-                for (LabelIndex label : step.block) {
-                    result.labels[label] = Caption::NoData();
-                }
-                // Rules mostly share their first window: cut and pack its piece once.
-                Window window{};
-                std::size_t length = 0;
-                std::uint64_t packed = kUnpackable;
-                for (const ModelRule& rule : step.rules) {
-                    const Condition& first = rule.first;
-                    if (first.window.start != window.start ||
-                        first.window.length != window.length) {
-                        window = first.window;
-                        const Text piece = Cut(text, window);
-                        length = piece.size();
-                        packed = Packed(piece);
-                    }
-                    if (length != first.key.size() || packed != first.packed) {
-                        continue;
-                    }
-                    if (rule.second.HoldsFor(text)) {
-                        for (std::size_t i = 0; i < kBlock; ++i) {
-                            result.labels[step.block[i]] =
-                                Caption::Of(rule.texts[i], rule.widths[i]);
-                        }
-                    }
-                }
+            case StepKind::ModelBlock:
+                RunModelBlock(indexed, text, result);
                 break;
+        }
+    }
+}
+
+void StepIndex::RunModelBlock(const Indexed& indexed, Text text, Result& result) const {
+    const Step& step = *indexed.step;
+    for (LabelIndex label : step.block) {
+        result.labels[label] = Caption::NoData();
+    }
+    // The rules whose first condition holds, from every group, in their order.
+    constexpr std::size_t kMost = 64;
+    std::array<std::uint16_t, kMost> matching{};
+    std::size_t count = 0;
+    for (const Group& group : indexed.groups) {
+        const std::uint64_t packed = Packed(Cut(text, group.window));
+        if (packed == kUnpackable) {
+            continue;
+        }
+        auto it = std::lower_bound(
+            group.keys.begin(), group.keys.end(), packed, [](const RuleKey& key, std::uint64_t p) {
+                return key.packed < p;
+            });
+        for (; it != group.keys.end() && it->packed == packed; ++it) {
+            if (count == kMost) {
+                RunStep(step, text, result);  // more than this many: the plain way
+                return;
+            }
+            matching[count++] = it->rule;
+        }
+    }
+    std::sort(matching.begin(), matching.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t m = 0; m < count; ++m) {
+        const ModelRule& rule = step.rules[matching[m]];
+        if (rule.second.HoldsFor(text)) {
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                result.labels[step.block[i]] = Caption::Of(rule.texts[i], rule.widths[i]);
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vin {
 
@@ -250,6 +251,42 @@ struct Result {
 
 // Runs the steps in their order over the text.
 void RunSteps(std::span<const Step> steps, Text text, Result& result);
+
+// A list of steps made quick to run, built once: each table's keys packed into numbers (an
+// entry's key, a model rule's first key grouped by its window and sorted), so that a step finds
+// its matching rows by number instead of comparing every row. A step whose keys do not all pack
+// (longer than eight characters, or not ASCII) is run as RunSteps runs it. RunSteps with the
+// index writes exactly what RunSteps without it writes.
+class StepIndex {
+  public:
+    explicit StepIndex(std::span<const Step> steps);
+
+    // Runs the steps it was built for over the text.
+    void Run(Text text, Result& result) const;
+
+  private:
+    struct RuleKey {
+        std::uint64_t packed = 0;
+        std::uint16_t rule = 0;  // index among the step's rules
+    };
+    // The rules of a model block whose first conditions share a window, sorted by key and,
+    // within a key, in their order.
+    struct Group {
+        Window window;
+        std::vector<RuleKey> keys;
+    };
+    struct Indexed {
+        const Step* step = nullptr;
+        bool packs = false;               // false: run the step as it stands
+        std::vector<std::uint64_t> keys;  // either-or, reset-and-overwrite: entry by entry
+        std::vector<Group> groups;        // model block
+    };
+
+    void RunModelBlock(const Indexed& indexed, Text text, Result& result) const;
+
+    std::span<const Step> steps_;
+    std::vector<Indexed> indexed_;
+};
 
 // The model year at position 10, the letters A to Y without I, O, Q and U (1980 to 2000).
 inline constexpr Window kModelYearWindow{10, 1};

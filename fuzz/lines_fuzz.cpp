@@ -9,7 +9,8 @@
 // - upper-casing keeps the length and a second pass changes nothing;
 // - the JSON outputs are one valid JSON object per record, naming the text as decoded; the CSV
 //   output reads back (RFC 4180) as a header and a row per record, each with every column, its
-//   first cell the text (as decoded, or as read for an error); the UTF-8 output is valid UTF-8.
+//   first cell the text (as decoded, or as read for an error), and every cell what the columns
+//   of the schema (Columns) give; the UTF-8 output is valid UTF-8.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,9 +18,11 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -210,6 +213,23 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
     std::vector<std::u32string> texts;  // what each record names: the text as decoded, or none
     std::vector<std::string> read;      // the line as read, for an error
     std::vector<std::string> makes;     // the page of a decoded text; empty for an error
+    // The cells of each record as Columns gives them (the columns of a table format other than
+    // CSV), written out as CSV writes a cell: a text from the input that a spreadsheet program
+    // takes for a formula with an apostrophe in front.
+    std::vector<std::vector<std::string>> cells;
+    vindecode::Columns columns(nullptr);
+    const auto cells_of = [&cells](std::span<const vindecode::Cell> row) {
+        std::vector<std::string>& out = cells.emplace_back();
+        for (const vindecode::Cell& cell : row) {
+            std::string text;
+            cell.AppendTo(text);
+            if (cell.kind != vindecode::Cell::Kind::Static && !text.empty() &&
+                std::string_view("=+-@\t\r").find(text[0]) != std::string::npos) {
+                text.insert(0, "'");
+            }
+            out.push_back(std::move(text));
+        }
+    };
     std::u32string text;
     vin::Result result;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
@@ -236,6 +256,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             read.push_back(vindecode::AsRead(run.encoding, line));
             FUZZ_CHECK(IsUtf8(read.back()));
             sink.records->Error(number, false, read.back(), "invalid");
+            cells_of(columns.Error(read.back(), "invalid"));
             texts.emplace_back();
             makes.emplace_back();
             continue;
@@ -251,6 +272,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             read.push_back(vindecode::AsRead(run.encoding, line));
             FUZZ_CHECK(run.encoding != Encoding::Utf8 || read.back() == line);
             sink.records->Error(number, false, read.back(), "no make");
+            cells_of(columns.Error(read.back(), "no make"));
             texts.emplace_back();
             makes.emplace_back();
             continue;
@@ -261,6 +283,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         }
         vin::Decode(*page, cut, result);
         sink.records->Decoded(*page, cut, result);
+        cells_of(columns.Decoded(*page, cut, result));
         texts.emplace_back(cut);
         read.emplace_back();
         makes.emplace_back(page->name);
@@ -288,6 +311,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             FUZZ_CHECK(row.front() == text);
             FUZZ_CHECK(row.size() >= 3 && row[1] == makes[i]);
             FUZZ_CHECK(row.back().empty() != error);
+            FUZZ_CHECK(row == cells[i]);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages.h"
 #include "support.h"
 
 namespace vin {
@@ -116,6 +117,95 @@ TEST(StepsTest, EitherOrTakesTheFirstRowResetAndOverwriteTheLast) {
     EXPECT_EQ(c[0], "first");
     EXPECT_EQ(c[1], "second");
     EXPECT_EQ(c[2], "B");
+}
+
+// Keys that do not pack into a number (longer than eight characters, not ASCII) and a model
+// block whose rules have two first windows.
+constexpr Entry kUnpackable[] = {
+    Plain("ABCDEFGHJ", "nine"), Plain("\xd0\x96", "zhe"), Plain("A", "a")};
+constexpr ModelRule kTwoWindows[] = {
+    {At(2, "B"), {}, {"b", "b", "b", "b", "b", "b"}},
+    {At(1, "AB"), At(4, "D"), {"ab", "ab", "ab", "ab", "ab", "ab"}},
+    {At(2, "B"), At(3, "C"), {"bc", "bc", "bc", "bc", "bc", "bc"}},
+    {At(1, "AB"), {}, {"ab2", "ab2", "ab2", "ab2", "ab2", "ab2"}},
+};
+constexpr Step kOddSteps[] = {
+    EitherOr(0, {1, 9}, kUnpackable),
+    ResetAndOverwrite(1, {1, 1}, kUnpackable),
+    ModelBlock({2, 3, 4, 5, 6, 7}, kTwoWindows),
+};
+
+// Texts that reach every row of the steps' tables: each entry's key and each model rule's keys
+// written into a few texts, and those texts cut short at every length.
+std::vector<std::u32string> TextsThrough(std::span<const Step> steps) {
+    const std::vector<std::u32string> bases = {U"",
+                                               U"00000000000000000",
+                                               U"WAUZZZ44ZMN012345",
+                                               U"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ",
+                                               std::u32string(17, U'\0')};
+    std::vector<std::u32string> texts = bases;
+    const auto put = [](std::u32string text, Window window, std::string_view key) {
+        std::u32string k = U32(key);
+        if (window.length == 0 || window.start == 0) {
+            return text;
+        }
+        if (text.size() < window.start - 1U + k.size()) {
+            text.resize(window.start - 1U + k.size(), U'0');
+        }
+        text.replace(window.start - 1U, k.size(), k);
+        return text;
+    };
+    for (const Step& step : steps) {
+        for (const std::u32string& base : bases) {
+            for (const Entry& entry : step.entries) {
+                texts.push_back(put(base, step.window, entry.key));
+            }
+            for (const ModelRule& rule : step.rules) {
+                texts.push_back(put(base, rule.first.window, rule.first.key));
+                texts.push_back(put(texts.back(), rule.second.window, rule.second.key));
+            }
+        }
+    }
+    const std::size_t whole = texts.size();
+    for (std::size_t i = 0; i < whole; i += 7) {
+        for (std::size_t n = 0; n < texts[i].size(); ++n) {
+            texts.push_back(texts[i].substr(0, n));
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> Shown(const Result& result) {
+    std::vector<std::string> out;
+    for (const Caption& caption : result.labels) {
+        out.push_back(Render(caption));
+    }
+    return out;
+}
+
+// The index of a list of steps writes what the steps write, for every page and for tables that
+// it cannot index.
+TEST(StepsTest, StepIndexWritesWhatTheStepsWrite) {
+    std::vector<std::span<const Step>> lists = {kSteps, kOddSteps};
+    for (const Page* page : Pages()) {
+        lists.push_back(page->steps);
+    }
+    std::size_t compared = 0;
+    for (std::span<const Step> steps : lists) {
+        const StepIndex index(steps);
+        for (const std::u32string& text : TextsThrough(steps)) {
+            Result plain;
+            Result quick;
+            for (std::size_t i = 0; i < kMaxLabels; ++i) {
+                plain.labels[i] = quick.labels[i] = Caption::Of("stale");
+            }
+            RunSteps(steps, text, plain);
+            index.Run(text, quick);
+            ASSERT_EQ(Shown(quick), Shown(plain)) << ToUtf8(text);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10000u);
 }
 
 TEST(StepsTest, EveryLabelIsWrittenEvenWithoutAMatch) {
