@@ -123,7 +123,7 @@ bool Target::Prepare(std::string& error) {
         // The file that a link names is replaced, not the link.
         if (char* real = ::realpath(path_.c_str(), nullptr)) {
             final_ = real;
-            std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+            std::free(real);
         }
         if (::access(final_.c_str(), W_OK) != 0) {
             error = "не удалось записать " + name_ + ": " + Reason(errno);
