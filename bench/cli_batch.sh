@@ -1,43 +1,101 @@
 #!/usr/bin/env bash
-# Times vindecode over a batch of 17-character VINs of mixed makes in JSON, and reports the peak
-# memory when GNU time is there.
+# Times vindecode over a batch of 17-character VINs of mixed makes, whole process, output to
+# /dev/null: --format json and --format csv, each the best of RUNS runs, beside a Node one-liner
+# that checks every line with the npm package vin-validator (check digit only), installed here
+# into a temporary folder. Then the peak memory of both formats over ten times as many lines.
 #
-#   bench/cli_batch.sh [VINDECODE] [COUNT]
+#   bench/cli_batch.sh [VINDECODE] [COUNT] [RUNS]
 #
-# VINDECODE defaults to build/cli/vindecode, COUNT to 1000000.
+# VINDECODE defaults to build/cli/vindecode, COUNT to 1000000, RUNS to 5. Needs GNU time
+# (/usr/bin/time) for the memory, and node and npm with a way to the npm registry for the
+# comparison (without them it is left out).
 set -euo pipefail
 
 vindecode=${1:-build/cli/vindecode}
 count=${2:-1000000}
+runs=${3:-5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Every make's world manufacturer codes with random characters after them, and a share of Audi
-# VINs that decode in every field.
-awk -v n="$count" 'BEGIN {
-    srand(1)
-    split("WAU WBA WBS XTA VAZ WDB SJN JN1 VSK W0L VSX VSS TMB JT WVW 1VW YV1 XLB 1J 4J", starts, " ")
-    chars = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789"
-    for (i = 0; i < n; i++) {
-        if (i % 5 == 0) {
-            printf "WAUZZZ44ZMN%06d\n", i % 1000000
-            continue
+# VINs that decode in every field: the mix of --make auto.
+vins() {
+    awk -v n="$1" 'BEGIN {
+        srand(1)
+        split("WAU WBA WBS XTA VAZ WDB SJN JN1 VSK W0L VSX VSS TMB JT WVW 1VW YV1 XLB 1J 4J", starts, " ")
+        chars = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789"
+        for (i = 0; i < n; i++) {
+            if (i % 5 == 0) {
+                printf "WAUZZZ44ZMN%06d\n", i % 1000000
+                continue
+            }
+            vin = starts[i % 20 + 1]
+            while (length(vin) < 17)
+                vin = vin substr(chars, int(rand() * 33) + 1, 1)
+            print vin
         }
-        vin = starts[i % 20 + 1]
-        while (length(vin) < 17)
-            vin = vin substr(chars, int(rand() * 33) + 1, 1)
-        print vin
-    }
-}' >"$work/vins.txt"
-
+    }'
+}
+vins "$count" >"$work/vins.txt"
 echo "$count VINs, $(wc -c <"$work/vins.txt") bytes"
-echo "command: $vindecode --format json <vins.txt >out.jsonl"
-if [ -x /usr/bin/time ]; then
-    /usr/bin/time -o "$work/time.txt" -f 'wall %e s, user %U s, system %S s, peak memory %M KiB' \
-        "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
-    cat "$work/time.txt"
+
+now() { date +%s.%N; }
+
+# The best wall time of RUNS runs of a command, standard input from the VINs, output to
+# /dev/null.
+best() {
+    local best="" start end took
+    for _ in $(seq "$runs"); do
+        start=$(now)
+        "$@" <"$work/vins.txt" >/dev/null
+        end=$(now)
+        took=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+        if [ -z "$best" ] || awk -v t="$took" -v b="$best" 'BEGIN { exit !(t < b) }'; then
+            best=$took
+        fi
+    done
+    printf '%.3f' "$best"
+}
+
+declare -A seconds
+for format in json csv; do
+    echo "command: $vindecode --format $format <vins.txt >/dev/null"
+    seconds[$format]=$(best "$vindecode" --format "$format")
+    echo "  best of $runs: ${seconds[$format]} s," \
+        "$("$vindecode" --format "$format" <"$work/vins.txt" | wc -c) bytes of output"
+done
+
+node_seconds=""
+if command -v node >/dev/null && command -v npm >/dev/null &&
+    npm install --prefix "$work/npm" --no-audit --no-fund --silent vin-validator >/dev/null 2>&1; then
+    validator="$work/npm/node_modules/vin-validator"
+    version=$(node -p 'require(process.argv[1] + "/package.json").version' "$validator")
+    # shellcheck disable=SC2016 # the one-liner is JavaScript
+    script='const v = require(process.argv[1]);
+let valid = 0;
+for (const line of require("fs").readFileSync(0, "latin1").split("\n")) {
+    if (line && v.validate(line)) valid++;
+}
+console.log(valid);'
+    echo "command: node -e '<validate every line with vin-validator $version>' <vins.txt"
+    node_seconds=$(best node -e "$script" "$validator")
+    echo "  best of $runs: $node_seconds s ($(node -e "$script" "$validator" <"$work/vins.txt")" \
+        "lines pass its check)"
+    for format in json csv; do
+        awk -v f="$format" -v a="${seconds[$format]}" -v b="$node_seconds" \
+            'BEGIN { printf "  vindecode --format %s / node: %.2f\n", f, a / b }'
+    done
 else
-    time "$vindecode" --format json <"$work/vins.txt" >"$work/out.jsonl"
+    echo "node, npm or the npm registry not at hand: no comparison with vin-validator"
 fi
-echo "$(wc -l <"$work/out.jsonl") records, $(wc -c <"$work/out.jsonl") bytes of output"
+
+if [ -x /usr/bin/time ]; then
+    lines=$((count * 10))
+    for format in json csv; do
+        echo "peak memory over $lines lines: vins | $vindecode --format $format >/dev/null"
+        vins "$lines" | /usr/bin/time -o "$work/time.txt" -f '  %M KiB (wall %e s)' \
+            "$vindecode" --format "$format" >/dev/null
+        cat "$work/time.txt"
+    done
+fi

@@ -11,7 +11,7 @@ namespace vindecode {
 // block where it lies whole, and gathered into a buffer of its own where it crosses blocks.
 class LineReader {
   public:
-    static constexpr std::size_t kBlockSize = 1 << 20;
+    static constexpr std::size_t kBlockSize = 1 << 16;
 
     explicit LineReader(int fd, std::size_t block_size = kBlockSize);
 

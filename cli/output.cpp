@@ -15,7 +15,7 @@ namespace vindecode {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kBufferSize = 1 << 18;
 
 }  // namespace
 

@@ -271,17 +271,42 @@ StepIndex::StepIndex(std::span<const Step> steps) : steps_(steps) {
                         group = &indexed.groups.emplace_back();
                         group->window = first.window;
                     }
-                    group->keys.push_back({first.packed, static_cast<std::uint16_t>(r)});
+                    group->rules.push_back(static_cast<std::uint16_t>(r));
                 }
                 for (Group& group : indexed.groups) {
-                    std::stable_sort(
-                        group.keys.begin(),
-                        group.keys.end(),
-                        [](const RuleKey& a, const RuleKey& b) { return a.packed < b.packed; });
+                    std::stable_sort(group.rules.begin(),
+                                     group.rules.end(),
+                                     [&step](std::uint16_t a, std::uint16_t b) {
+                                         return step.rules[a].first.packed <
+                                                step.rules[b].first.packed;
+                                     });
+                    std::size_t bits = 1;
+                    while ((std::size_t{1} << bits) < 2 * group.rules.size()) {
+                        ++bits;
+                    }
+                    group.buckets.resize(std::size_t{1} << bits);
+                    group.shift = static_cast<unsigned>(64 - bits);
+                    for (std::size_t i = 0; i < group.rules.size(); ++i) {
+                        const std::uint64_t packed = step.rules[group.rules[i]].first.packed;
+                        Bucket& bucket = group.buckets[BucketOf(group, packed)];
+                        if (bucket.count == 0) {
+                            bucket = {packed, static_cast<std::uint16_t>(i), 0};
+                        }
+                        ++bucket.count;
+                    }
                 }
                 break;
         }
     }
+}
+
+std::size_t StepIndex::BucketOf(const Group& group, std::uint64_t packed) {
+    const std::size_t mask = group.buckets.size() - 1;
+    std::size_t i = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> group.shift);
+    while (group.buckets[i].count != 0 && group.buckets[i].packed != packed) {
+        i = (i + 1) & mask;
+    }
+    return i;
 }
 
 void StepIndex::Run(Text text, Result& result) const {
@@ -331,23 +356,23 @@ void StepIndex::RunModelBlock(const Indexed& indexed, Text text, Result& result)
     }
     // The rules whose first condition holds, from every group, in their order.
     constexpr std::size_t kMost = 64;
-    std::array<std::uint16_t, kMost> matching{};
+    std::array<std::uint16_t, kMost> matching;  // only the first `count` are read
     std::size_t count = 0;
     for (const Group& group : indexed.groups) {
         const std::uint64_t packed = Packed(Cut(text, group.window));
         if (packed == kUnpackable) {
             continue;
         }
-        auto it = std::lower_bound(
-            group.keys.begin(), group.keys.end(), packed, [](const RuleKey& key, std::uint64_t p) {
-                return key.packed < p;
-            });
-        for (; it != group.keys.end() && it->packed == packed; ++it) {
-            if (count == kMost) {
-                RunStep(step, text, result);  // more than this many: the plain way
-                return;
-            }
-            matching[count++] = it->rule;
+        const Bucket& bucket = group.buckets[BucketOf(group, packed)];
+        if (bucket.count == 0) {
+            continue;
+        }
+        if (count + bucket.count > kMost) {
+            RunStep(step, text, result);  // more than this many: the plain way
+            return;
+        }
+        for (std::size_t i = 0; i < bucket.count; ++i) {
+            matching[count++] = group.rules[bucket.begin + i];
         }
     }
     std::sort(matching.begin(), matching.begin() + static_cast<std::ptrdiff_t>(count));

@@ -265,15 +265,19 @@ class StepIndex {
     void Run(Text text, Result& result) const;
 
   private:
-    struct RuleKey {
+    // The rules of a model block whose first conditions share a window: their indices among the
+    // step's rules sorted by key and, within a key, in their order; and a hash table of the keys,
+    // each bucket naming the run of rules with its key.
+    struct Bucket {
         std::uint64_t packed = 0;
-        std::uint16_t rule = 0;  // index among the step's rules
+        std::uint16_t begin = 0;  // in rules
+        std::uint16_t count = 0;  // 0: an empty bucket
     };
-    // The rules of a model block whose first conditions share a window, sorted by key and,
-    // within a key, in their order.
     struct Group {
         Window window;
-        std::vector<RuleKey> keys;
+        std::vector<std::uint16_t> rules;
+        std::vector<Bucket> buckets;  // a power of two of them, at most half full
+        unsigned shift = 0;           // 64 minus the bits of a bucket's number
     };
     struct Indexed {
         const Step* step = nullptr;
@@ -283,6 +287,8 @@ class StepIndex {
     };
 
     void RunModelBlock(const Indexed& indexed, Text text, Result& result) const;
+    // The bucket of a key: its own, or the empty one where it would go.
+    static std::size_t BucketOf(const Group& group, std::uint64_t packed);
 
     std::span<const Step> steps_;
     std::vector<Indexed> indexed_;
