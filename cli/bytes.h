@@ -70,7 +70,7 @@ class Bytes {
   private:
     void Grow(std::size_t n) {
         const std::size_t used = size();
-        const std::size_t capacity = static_cast<std::size_t>(limit_ - data_.get());
+        const auto capacity = static_cast<std::size_t>(limit_ - data_.get());
         std::size_t grown = capacity < 256 ? 256 : capacity * 2;
         while (grown - used < n) {
             grown *= 2;

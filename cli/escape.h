@@ -170,8 +170,7 @@ class KeptForms {
     std::size_t SlotOf(std::string_view text) const {
         const auto address =
             static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.data()));
-        std::size_t i =
-            static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+        auto i = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
         const std::size_t mask = slots_.size() - 1;
         while (slots_[i].data != nullptr &&
                (slots_[i].data != text.data() || slots_[i].size != text.size())) {

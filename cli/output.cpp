@@ -182,7 +182,7 @@ class JsonRecords : public AssembledRecords {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         rec().Append(digits, end);
-        rec().Append(",\"error\":\"");
+        rec().Append(R"(,"error":")");
         AppendJsonEscaped(rec(), message);
         rec().Append("\"}\n");
         End();
@@ -194,7 +194,7 @@ class JsonRecords : public AssembledRecords {
     // Starts a record for a text: {"vin":"...".
     void Open(vin::Text text) {
         pieces_.Reset(text, JsonSpecial);
-        Begin().Append("{\"vin\":\"");
+        Begin().Append(R"({"vin":")");
         Piece(text);
         rec().Push('"');
     }

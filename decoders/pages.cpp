@@ -32,6 +32,7 @@ void AddOnce(std::vector<std::string>& out, std::string text) {
 const StepIndex* StepIndexOf(const Page& page) {
     static const auto indexes = [] {
         std::vector<std::pair<const Page*, StepIndex>> out;
+        out.reserve(kPages.size());
         for (const Page* p : kPages) {
             out.emplace_back(p, StepIndex(p->steps));
         }

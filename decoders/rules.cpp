@@ -302,7 +302,7 @@ StepIndex::StepIndex(std::span<const Step> steps) : steps_(steps) {
 
 std::size_t StepIndex::BucketOf(const Group& group, std::uint64_t packed) {
     const std::size_t mask = group.buckets.size() - 1;
-    std::size_t i = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> group.shift);
+    auto i = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ULL) >> group.shift);
     while (group.buckets[i].count != 0 && group.buckets[i].packed != packed) {
         i = (i + 1) & mask;
     }
