@@ -14,6 +14,8 @@ esac
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core)
+# vindecode's workbooks.
+packages+=(libxlsxwriter-dev)
 # The icon's PNGs, the Debian package and its check.
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
@@ -24,6 +26,8 @@ if [ "$mode" = test ]; then
   command -v npm >/dev/null || packages+=(npm)
   # A real CSV reader for the command line's tests (Python's csv module).
   packages+=(python3)
+  # Readers of vindecode's workbooks in its tests.
+  packages+=(python3-openpyxl libreoffice-calc-nogui)
 fi
 missing=()
 for p in "${packages[@]}"; do

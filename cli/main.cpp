@@ -15,7 +15,9 @@
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
+#include "target.h"
 #include "text.h"
+#include "xlsx.h"
 
 #ifndef VINDECODE_VERSION
 #define VINDECODE_VERSION "1.2"
@@ -34,6 +36,7 @@ struct Options {
     bool delimiter_given = false;
     bool no_header_given = false;
     const vin::Page* note = nullptr;
+    std::string output;  // -o: the file to write; empty: standard output
     bool list_makes = false;
     bool list_fields = false;
     bool help = false;
@@ -81,8 +84,9 @@ std::string LengthLimits() {
 
 std::string Help() {
     return "Использование:\n"
-           "  vindecode [--make МАРКА] [--format text|json|labels|csv]\n"
-           "            [--encoding utf-8|cp1251] [--delimiter ЗНАК] [--no-header] [VIN ...]\n"
+           "  vindecode [--make МАРКА] [--format text|json|labels|csv|xlsx]\n"
+           "            [--encoding utf-8|cp1251] [--delimiter ЗНАК] [--no-header]\n"
+           "            [-o ФАЙЛ] [VIN ...]\n"
            "  vindecode --note МАРКА\n"
            "  vindecode --list-makes | --list-fields\n"
            "  vindecode --help | --version\n"
@@ -102,7 +106,10 @@ std::string Help() {
            "                            labels - объект JSON в строке с надписями\n"
            "                            страницы, как их показывает окно;\n"
            "                            csv - таблица: строка заголовка с именами полей,\n"
-           "                            затем строка на каждый номер\n"
+           "                            затем строка на каждый номер;\n"
+           "                            xlsx - книга для электронных таблиц (нужен -o ФАЙЛ\n"
+           "                            или перенаправление вывода)\n"
+           "  -o, --output ФАЙЛ         куда писать; по умолчанию стандартный вывод\n"
            "      --delimiter ЗНАК      разделитель полей csv, по умолчанию запятая\n"
            "      --no-header           csv без строки заголовка\n"
            "      --encoding КОДИРОВКА  кодировка ввода и вывода: utf-8 (по умолчанию)\n"
@@ -117,10 +124,12 @@ std::string Help() {
            "Номер, который не читается в кодировке ввода или марку которого не удалось\n"
            "определить, даёт на своём месте запись об ошибке: в text, json и labels - с\n"
            "номером строки, в csv - строку с номером как он прочитан и сообщением в\n"
-           "столбце error.\n"
-           "Для табличных программ: --format csv --encoding cp1251 --delimiter ';'.\n"
-           "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой,\n"
-           "2 - ошибка в параметрах.\n";
+           "столбце error, в xlsx - такую же строку, залитую цветом, с сообщением в\n"
+           "столбце Ошибка.\n"
+           "Для табличных программ: --format xlsx -o ФАЙЛ (или --format csv\n"
+           "--encoding cp1251 --delimiter ';').\n"
+           "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой или\n"
+           "вывод не удалось записать, 2 - ошибка в параметрах.\n";
 }
 
 std::string Lower(std::string_view text) {
@@ -155,6 +164,7 @@ constexpr FormatName kFormats[] = {
     {"json", Format::Json},
     {"labels", Format::Labels},
     {"csv", Format::Csv},
+    {"xlsx", Format::Xlsx},
 };
 
 Format FormatNamed(std::string_view name) {
@@ -213,7 +223,7 @@ Options Parse(int argc, char** argv) {
         }
         const bool takes_value = name == "--make" || name == "-m" || name == "--format" ||
                                  name == "-f" || name == "--encoding" || name == "--note" ||
-                                 name == "--delimiter";
+                                 name == "--delimiter" || name == "--output" || name == "-o";
         const bool is_flag = name == "--list-makes" || name == "--list-fields" ||
                              name == "--no-header" || name == "--help" || name == "-h" ||
                              name == "--version";
@@ -252,6 +262,11 @@ Options Parse(int argc, char** argv) {
             options.note = PageNamed(*value, false);
         } else if (name == "--list-makes") {
             options.list_makes = true;
+        } else if (name == "--output" || name == "-o") {
+            if (value->empty()) {
+                throw UsageError{"у параметра " + std::string(name) + " пустое имя файла"};
+            }
+            options.output = *value;
         } else if (name == "--list-fields") {
             options.list_fields = true;
         } else if (name == "--help" || name == "-h") {
@@ -292,8 +307,8 @@ void WriteError(std::string_view message) {
 // Decodes texts one by one into records.
 class Decoder {
   public:
-    Decoder(const Options& options, Output& out)
-        : options_(options), records_(MakeRecords(options.records, out)) {}
+    Decoder(const Options& options, std::unique_ptr<Records> records)
+        : options_(options), records_(std::move(records)) {}
 
     void Text(std::string_view bytes, std::size_t number, bool from_arguments) {
         if (!DecodeInput(options_.encoding, bytes, text_)) {
@@ -356,15 +371,25 @@ std::string FieldList() {
     return out;
 }
 
-// Ends the run: writes out what is buffered. A closed pipe ends it quietly.
-int Finish(Output& out, int status) {
+// Ends the run: writes out what is buffered and puts the output in place. A closed pipe ends it
+// quietly.
+int Finish(Output& out, Target& target, int status) {
     switch (out.Flush()) {
         case Output::State::Ok:
+            break;
         case Output::State::Closed:
             return status;
         case Output::State::Failed:
-            WriteError(std::string("ошибка записи: ") + std::strerror(out.error()));
+            WriteError(std::string("ошибка записи") +
+                       (target.to_standard_output() ? "" : " в " + target.name()) + ": " +
+                       std::strerror(out.error()));
             return kSomeErrors;
+    }
+    std::string error;
+    bool closed = false;
+    if (!target.Commit(error, closed)) {
+        WriteError(error);
+        return kSomeErrors;
     }
     return status;
 }
@@ -377,14 +402,38 @@ int Run(int argc, char** argv) {
         WriteError(error.message + " (справка: vindecode --help)");
         return kUsageError;
     }
-    Output out(STDOUT_FILENO, options.encoding);
+    const bool decoding = !options.help && !options.version && options.note == nullptr &&
+                          !options.list_makes && !options.list_fields;
+    const bool xlsx = decoding && options.records.format == Format::Xlsx;
+    Target target(options.output);
+    if (xlsx && target.to_standard_output() && ::isatty(STDOUT_FILENO) == 1) {
+        WriteError(
+            "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
+            "вывод в файл");
+        return kUsageError;
+    }
+    // A workbook is made in a file of its own (the library seeks in it); the other formats are
+    // a stream of bytes.
+    std::string error;
+    std::string file;
+    int fd = -1;
+    if (xlsx) {
+        file = target.OpenFile(error);
+    } else {
+        fd = target.OpenStream(error);
+    }
+    if (!error.empty()) {
+        WriteError(error);
+        return kSomeErrors;
+    }
+    Output out(fd, options.encoding);
     if (options.help) {
         out.Write(Help());
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.version) {
         out.Write("vindecode " VINDECODE_VERSION "\n");
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.note != nullptr) {
         std::string note(options.note->note);
@@ -395,11 +444,11 @@ int Run(int argc, char** argv) {
         }
         note.push_back('\n');
         out.Write(note);
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.list_fields) {
         out.Write(FieldList());
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
     if (options.list_makes) {
         std::size_t width = 0;
@@ -413,10 +462,19 @@ int Run(int argc, char** argv) {
             line.push_back('\n');
             out.Write(line);
         }
-        return Finish(out, kAllDecoded);
+        return Finish(out, target, kAllDecoded);
     }
 
-    Decoder decoder(options, out);
+    XlsxRecords* workbook = nullptr;
+    std::unique_ptr<Records> records;
+    if (xlsx) {
+        auto made = std::make_unique<XlsxRecords>(file, options.records.page);
+        workbook = made.get();
+        records = std::move(made);
+    } else {
+        records = MakeRecords(options.records, out);
+    }
+    Decoder decoder(options, std::move(records));
     if (!options.texts.empty()) {
         for (std::size_t i = 0; i < options.texts.size() && out.state() == Output::State::Ok; ++i) {
             decoder.Text(options.texts[i], i + 1, true);
@@ -435,13 +493,25 @@ int Run(int argc, char** argv) {
             decoder.Text(line, number, false);
         }
         if (reader.error() != 0) {
-            Finish(out, kSomeErrors);
+            // What was decoded goes out to a stream; a file is not left half-written.
+            if (target.to_standard_output() && !xlsx) {
+                Finish(out, target, kSomeErrors);
+            }
             WriteError(std::string("ошибка чтения стандартного ввода: ") +
                        std::strerror(reader.error()));
             return kSomeErrors;
         }
     }
-    return Finish(out, decoder.any_error() ? kSomeErrors : kAllDecoded);
+    int status = decoder.any_error() ? kSomeErrors : kAllDecoded;
+    if (workbook != nullptr) {
+        if (!workbook->Close(error)) {
+            WriteError("ошибка записи в " + target.name() + ": " + error);
+            return kSomeErrors;
+        }
+        // A text too long for a cell is marked as an error in its row.
+        status = workbook->any_cut() ? kSomeErrors : status;
+    }
+    return Finish(out, target, status);
 }
 
 }  // namespace

@@ -565,6 +565,8 @@ std::unique_ptr<Records> MakeRecords(const RecordOptions& options, Output& out) 
             return std::make_unique<SchemaRecords>(out);
         case Format::Csv:
             return std::make_unique<CsvRecords>(options, out);
+        case Format::Xlsx:  // a workbook: XlsxRecords
+            break;
     }
     return nullptr;
 }

@@ -51,8 +51,8 @@ class Output {
 // The output formats. Text: a block of lines per text, as the page shows it. Labels: a JSON
 // object per text with the captions of the page's labels as the window shows them. Json: a flat
 // JSON object per text, the fields of the data schema. Csv: a row per text, the columns of the
-// data schema.
-enum class Format { Text, Labels, Json, Csv };
+// data schema. Xlsx: a workbook, a row per text (xlsx.h; no stream, so not of MakeRecords).
+enum class Format { Text, Labels, Json, Csv, Xlsx };
 
 struct RecordOptions {
     Format format = Format::Text;

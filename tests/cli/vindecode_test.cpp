@@ -510,7 +510,9 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"delimiter_quote", {"-f", "csv", "--delimiter", "\""}},
         Usage{"delimiter_line_feed", {"-f", "csv", "--delimiter", "\n"}},
         Usage{"delimiter_cyrillic", {"-f", "csv", "--delimiter", "ж"}},
-        Usage{"empty_delimiter", {"-f", "csv", "--delimiter="}}),
+        Usage{"empty_delimiter", {"-f", "csv", "--delimiter="}},
+        Usage{"output_without_value", {"WAU", "-o"}}, Usage{"empty_output", {"--output="}},
+        Usage{"empty_short_output", {"-o", ""}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(VindecodeTest, NoteOfEveryPage) {

@@ -1,0 +1,448 @@
+#!/usr/bin/python3
+"""vindecode --format xlsx, read back by spreadsheet readers that are not ours: openpyxl, and once
+LibreOffice converting the workbook to CSV.
+
+    VINDECODE=... VINDECODE_SMALL_SHEETS=... xlsx_test.py
+
+VINDECODE_SMALL_SHEETS is the same program built with sheets of five rows.
+"""
+
+import csv
+import io
+import json
+import os
+import pty
+import re
+import resource
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+import unittest
+
+import openpyxl
+from openpyxl.utils import get_column_letter
+
+VINDECODE = os.environ["VINDECODE"]
+SMALL_SHEETS = os.environ["VINDECODE_SMALL_SHEETS"]
+
+# A VIN of every make that decodes in most of its fields, a serial number with leading zeros,
+# and texts that give error records: no make by the start, bytes that are no UTF-8.
+VINS = [
+    "wauzzz44zmn012345",
+    "WBAAA310X0FE12345",
+    "XTA21083ZK1234567",
+    "WDB1240421A123456",
+    "SJNFAAP11U1234567",
+    "W0L000051T1234567",
+    "VSSZZZ1LZWR123456",
+    "TMBZZZ1UZX2123456",
+    "JT153SEB100123456",
+    "WVWZZZ1HZRW123456",
+    "YV1LW5543S1234567",
+    "1J4GZ58SXVC123456",
+]
+# "\udcff" stands for the byte 0xFF, which is no UTF-8.
+ERRORS = ["zzz", "", "wau\udcff1", "zz_x0041_ "]
+MAKES = ["audi", "bmw", "lada", "mercedes", "nissan", "opel", "seat", "skoda", "toyota",
+         "volkswagen", "volvo", "jeep"]
+
+# What a spreadsheet program reads in a cell: _xHHHH_ is the character HHHH.
+ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
+def as_read(text):
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text) if text is not None else None
+
+
+def cell(value):
+    # A cell holds no empty text: an empty value (an empty piece of the text) is an empty cell,
+    # as a null is.
+    return None if value == "" else value
+
+
+def run(args, data=b"", **kwargs):
+    return subprocess.run([VINDECODE] + args, input=data, capture_output=True, **kwargs)
+
+
+def lines(texts):
+    return "".join(t + "\n" for t in texts).encode("utf-8", "surrogateescape")
+
+
+def records(args, texts):
+    out = run(["-f", "json"] + args, lines(texts)).stdout.decode()
+    return [json.loads(line) for line in out.splitlines()]
+
+
+def cells(sheet):
+    return [list(row) for row in sheet.iter_rows()]
+
+
+class XlsxTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vindecode-xlsx-test-")
+
+    def tearDown(self):
+        for root, dirs, _ in os.walk(self.dir):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), 0o755)
+        shutil.rmtree(self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def workbook(self, args, texts, binary=VINDECODE, status=None):
+        name = self.path("out.xlsx")
+        done = subprocess.run([binary, "-f", "xlsx", "-o", name] + args, input=lines(texts),
+                              capture_output=True)
+        self.assertEqual(done.stderr, b"")
+        if status is not None:
+            self.assertEqual(done.returncode, status)
+        self.assertEqual(os.listdir(self.dir), ["out.xlsx"], "a temporary file left behind")
+        return openpyxl.load_workbook(name)
+
+    def check_header(self, sheet, captions):
+        header = cells(sheet)[0]
+        self.assertEqual([c.value for c in header], captions)
+        for c in header:
+            self.assertTrue(c.font.b, c.coordinate)
+        self.assertEqual(sheet.freeze_panes, "A2")
+        last = get_column_letter(len(captions)) + str(sheet.max_row)
+        self.assertEqual(sheet.auto_filter.ref, "A1:" + last)
+
+    # Every row holds what --format json gives for the same text, every value a text cell, and
+    # an empty cell for each null; error rows hold the text as read and the message.
+    def test_rows_equal_the_json_records(self):
+        for make in MAKES + ["auto"]:
+            with self.subTest(make=make):
+                texts = VINS + ERRORS
+                expected = records(["-m", make], texts)
+                book = self.workbook(["-m", make], texts, status=1)
+                self.assertEqual(book.sheetnames, ["VIN"])
+                sheet = book["VIN"]
+                rows = cells(sheet)
+                header = [c.value for c in rows[0]]
+                self.assertEqual(header[:2], ["VIN", "Марка"])
+                self.assertEqual(header[-1], "Ошибка")
+                ids = self.field_ids(make)
+                self.assertEqual(len(ids), len(header) - 3)
+                self.assertEqual(len(rows), 1 + len(texts))
+                for text, record, row in zip(texts, expected, rows[1:]):
+                    self.assertEqual(len(row), len(header))
+                    for c in row:
+                        if c.value is not None:
+                            self.assertEqual(c.data_type, "s", c.coordinate)
+                            self.assertEqual(c.number_format, "@", c.coordinate)
+                    values = {header[i]: as_read(c.value) for i, c in enumerate(row)}
+                    if "error" in record:
+                        self.assertEqual(values["VIN"], cell(text.encode(
+                            "utf-8", "surrogateescape").decode("utf-8", "replace")))
+                        self.assertEqual(values["Ошибка"], record["error"])
+                        self.assertEqual([v for k, v in values.items()
+                                          if k not in ("VIN", "Ошибка")],
+                                         [None] * (len(header) - 2))
+                        for c in row:
+                            self.assertEqual(c.fill.fgColor.rgb, "FFFFEB9C", c.coordinate)
+                        continue
+                    self.assertEqual(values["VIN"], cell(record["vin"]))
+                    self.assertEqual(values["Марка"], record["make"])
+                    self.assertIsNone(values["Ошибка"])
+                    by_id = dict(zip(ids, [as_read(c.value) for c in row[2:-1]]))
+                    for key in ids:
+                        self.assertEqual(by_id[key], cell(record.get(key)), key)
+                    self.assertEqual(set(record) - set(ids), {"vin", "make"} |
+                                     ({"report"} & set(record)))
+                    for c in row:
+                        self.assertEqual(c.fill.fill_type, None, c.coordinate)
+
+    @staticmethod
+    def field_ids(make):
+        # The columns of the fields: the field ids of --format csv's header, in its order.
+        out = run(["-f", "csv", "-m", make], b"").stdout.decode()
+        ids = next(csv.reader(io.StringIO(out)))
+        return [i for i in ids if i not in ("vin", "make", "error")]
+
+    def test_header_captions(self):
+        cases = {
+            "audi": ["Модель", "Тип", "Код изготовителя", "Тип топлива", "Количество дверей",
+                     "Год выпуска", "Год выпуска (код)", "Страна происхождения",
+                     "Страна происхождения (код)", "Код марки", "Код марки (код)",
+                     "Годы выпуска модели", "Сборочный завод", "Сборочный завод (код)",
+                     "Текущий номер изделия"],
+            "nissan": ["Модель", "Тип", "Код изготовителя", "Тип топлива", "Количество дверей",
+                       "Мтровой индекс производителя (код)", "Область назначения",
+                       "Область назначения (код)", "Годы выпуска модели",
+                       "Текущий номер изделия"],
+            "jeep": ["Производитель", "Модель", "Модификация", "Трансмиссия", "Кузов",
+                     "Двигатель", "Сборочный завод", "Страна", "Модельный год",
+                     "Серийный номер", "Контрольная цифра"],
+        }
+        for make, fields in cases.items():
+            with self.subTest(make=make):
+                sheet = self.workbook(["-m", make], ["WAU"], status=0)["VIN"]
+                self.check_header(sheet, ["VIN", "Марка"] + fields + ["Ошибка"])
+        # With auto, an id takes the caption of the first page in tab order that has it.
+        header = [c.value for c in cells(self.workbook([], ["WAU"], status=0)["VIN"])[0]]
+        for caption in ["Мировой индекс производителя", "Мировой индекс производителя (код)",
+                        "Страна происхождения", "Год выпуска", "Модификация", "Код серии",
+                        "Контрольная цифра"]:
+            self.assertEqual(header.count(caption), 1, caption)
+        self.assertNotIn("Мировой индекс изготовителя", header)
+        self.assertNotIn("Модельный год", header)
+
+    def test_leading_zeros_and_numbers_stay_text(self):
+        sheet = self.workbook(["-m", "audi"], ["WAUZZZ44ZMN012345", "0123", "1E5", "00.50"],
+                              status=0)["VIN"]
+        rows = cells(sheet)
+        self.assertEqual([r[0].value for r in rows[1:]], ["WAUZZZ44ZMN012345", "0123", "1E5",
+                                                          "00.50"])
+        self.assertEqual(rows[1][-2].value, "012345")
+        self.assertEqual(rows[1][-2].data_type, "s")
+        self.assertEqual(rows[1][7].value, "1991")
+
+    def test_column_widths_fit_within_a_maximum(self):
+        long = "WAU" + "Я" * 200
+        sheet = self.workbook(["-m", "audi"], ["WAUZZZ44ZMN012345", long], status=0)["VIN"]
+        widths = {k: d.width for k, d in sheet.column_dimensions.items()}
+        self.assertEqual(len(widths), 18)
+        self.assertGreaterEqual(widths["A"], 17)
+        self.assertLessEqual(widths["A"], 61)
+        # Марка: the header caption is wider than "audi", and the filter button needs room.
+        self.assertGreaterEqual(widths["B"], len("Марка") + 1)
+        self.assertLess(widths["B"], 12)
+        # Сборочный завод: "Неккар-Зульм (ФРГ)" and its caption.
+        self.assertGreaterEqual(widths["O"], len("Неккар-Зульм (ФРГ)"))
+        for column, width in widths.items():
+            self.assertLessEqual(width, 61, column)
+
+    def test_text_longer_than_a_cell_holds(self):
+        text = "WAU" + "Ж" * 40000
+        name = self.path("out.xlsx")
+        done = run(["-f", "xlsx", "-m", "audi", "-o", name, text, "WAU"])
+        self.assertEqual(done.returncode, 1)
+        rows = cells(openpyxl.load_workbook(name)["VIN"])
+        self.assertEqual(rows[1][0].value, text[:32767])
+        self.assertEqual(rows[1][1].value, "audi")
+        self.assertIn("32767", rows[1][-1].value)
+        self.assertEqual(rows[1][0].fill.fgColor.rgb, "FFFFEB9C")
+        self.assertEqual(rows[2][0].value, "WAU")
+
+    def test_characters_xml_cannot_hold(self):
+        texts = ["WAU\x01\x1f\r\t", "WAU\x00", "WAU\ufffe\uffff", "WAU_x0041_", "WAU😀"]
+        book = self.workbook(["-m", "audi"], texts, status=0)
+        self.assertEqual([as_read(r[0].value) for r in cells(book["VIN"])[1:]],
+                         [t.upper() for t in texts])
+
+    # Past the rows of a sheet, the rows go on on "VIN 2", "VIN 3", ..., each with its header.
+    def test_rows_go_on_to_the_next_sheet(self):
+        texts = ["WAU%014d" % i for i in range(10)] + ["zzz"]
+        book = self.workbook([], texts, binary=SMALL_SHEETS, status=1)
+        self.assertEqual(book.sheetnames, ["VIN", "VIN 2", "VIN 3"])
+        first = [c.value for c in cells(book["VIN"])[0]]
+        seen = []
+        for name in book.sheetnames:
+            sheet = book[name]
+            self.check_header(sheet, first)
+            rows = cells(sheet)[1:]
+            self.assertLessEqual(len(rows), 4)
+            seen += [as_read(r[0].value) for r in rows]
+        self.assertEqual(seen, [t.upper() for t in texts[:-1]] + ["zzz"])
+        self.assertEqual(cells(book["VIN 3"])[-1][-1].fill.fgColor.rgb, "FFFFEB9C")
+        # Exactly full: no empty sheet after it.
+        book = self.workbook([], texts[:8], binary=SMALL_SHEETS, status=0)
+        self.assertEqual(book.sheetnames, ["VIN", "VIN 2"])
+
+    def test_to_a_pipe_and_empty_input(self):
+        done = run(["-f", "xlsx", "wauzzz44zmn012345"])
+        self.assertEqual(done.returncode, 0)
+        sheet = openpyxl.load_workbook(io.BytesIO(done.stdout))["VIN"]
+        self.assertEqual(cells(sheet)[1][0].value, "WAUZZZ44ZMN012345")
+        done = run(["-f", "xlsx", "-m", "jeep"])
+        self.assertEqual(done.returncode, 0)
+        sheet = openpyxl.load_workbook(io.BytesIO(done.stdout))["VIN"]
+        self.assertEqual(sheet.max_row, 1)
+        self.assertEqual(sheet.auto_filter.ref, "A1:N1")
+
+    def test_refused_to_a_terminal(self):
+        for args in [["-f", "xlsx", "WAU"], ["-f", "xlsx"]]:
+            with self.subTest(args=args):
+                pid, fd = pty.fork()
+                if pid == 0:
+                    os.execv(VINDECODE, [VINDECODE] + args)
+                out = b""
+                while True:
+                    try:
+                        chunk = os.read(fd, 4096)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    out += chunk
+                _, status = os.waitpid(pid, 0)
+                os.close(fd)
+                self.assertEqual(os.waitstatus_to_exitcode(status), 2)
+                text = out.decode()
+                self.assertTrue(text.startswith("vindecode: "), text)
+                self.assertEqual(text.count("\n"), 1, text)
+                self.assertIn("-o", text)
+        # From a terminal into a file is fine.
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(VINDECODE, [VINDECODE, "-f", "xlsx", "-o", self.path("t.xlsx"), "WAU"])
+        try:
+            while os.read(fd, 4096):
+                pass
+        except OSError:
+            pass
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        self.assertEqual(cells(openpyxl.load_workbook(self.path("t.xlsx"))["VIN"])[1][0].value,
+                         "WAU")
+
+    # -o works for every format and writes what standard output gets.
+    def test_output_file_for_every_format(self):
+        for fmt in ["text", "json", "csv"]:
+            with self.subTest(format=fmt):
+                args = ["-f", fmt, "wauzzz44zmn012345", "zzz"]
+                name = self.path("out." + fmt)
+                to_file = run(args + ["-o", name])
+                to_stdout = run(args)
+                self.assertEqual(to_file.returncode, 1)
+                self.assertEqual(to_file.stdout, b"")
+                with open(name, "rb") as f:
+                    self.assertEqual(f.read(), to_stdout.stdout)
+                self.assertEqual(stat.S_IMODE(os.stat(name).st_mode), 0o666 & ~self.umask())
+        # --output=FILE, and an existing file is replaced keeping its mode; a link is followed.
+        target = self.path("kept.txt")
+        with open(target, "w") as f:
+            f.write("old\n" * 1000)
+        os.chmod(target, 0o640)
+        os.symlink("kept.txt", self.path("link.txt"))
+        self.assertEqual(run(["--output=" + self.path("link.txt"), "-f", "json", "WAU"])
+                         .returncode, 0)
+        self.assertTrue(os.path.islink(self.path("link.txt")))
+        with open(target) as f:
+            self.assertEqual(json.loads(f.read())["vin"], "WAU")
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+
+    @staticmethod
+    def umask():
+        mask = os.umask(0)
+        os.umask(mask)
+        return mask
+
+    # A write error: one line, status 1, and nothing left under the name asked for (an
+    # existing file keeps what it held).
+    def test_write_errors(self):
+        def check(done, name=None):
+            self.assertEqual(done.returncode, 1)
+            err = done.stderr.decode()
+            self.assertTrue(err.startswith("vindecode: "), err)
+            self.assertEqual(err.count("\n"), 1, err)
+            if name is not None:
+                self.assertIn(name, err)
+
+        for fmt in ["xlsx", "json"]:
+            with self.subTest(format=fmt, to="-o /dev/full"):
+                check(run(["-f", fmt, "-o", "/dev/full", "wauzzz44zmn012345"]), "/dev/full")
+            with self.subTest(format=fmt, to="standard output on /dev/full"):
+                with open("/dev/full", "wb") as full:
+                    check(subprocess.run([VINDECODE, "-f", fmt, "wauzzz44zmn012345"],
+                                         stdout=full, stderr=subprocess.PIPE))
+            with self.subTest(format=fmt, to="a missing folder"):
+                name = self.path("missing/out." + fmt)
+                check(run(["-f", fmt, "-o", name, "wauzzz44zmn012345"]), name)
+                self.assertEqual(os.listdir(self.dir), [])
+            with self.subTest(format=fmt, to="a folder"):
+                check(run(["-f", fmt, "-o", self.dir, "wauzzz44zmn012345"]), self.dir)
+
+        # No permission: a folder that its user may not write to (as root, run as nobody).
+        locked = self.path("locked")
+        os.mkdir(locked)
+        os.chmod(locked, 0o555)
+        command = [VINDECODE]
+        if os.geteuid() == 0:
+            # A copy of the program where nobody may run it (the build tree may be private).
+            bin_dir = tempfile.mkdtemp(prefix="vindecode-bin-")
+            self.addCleanup(shutil.rmtree, bin_dir)
+            os.chmod(bin_dir, 0o755)
+            shutil.copy(VINDECODE, bin_dir)
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                       os.path.join(bin_dir, os.path.basename(VINDECODE))]
+            os.chmod(self.dir, 0o755)
+        for fmt in ["xlsx", "text"]:
+            with self.subTest(format=fmt, to="no permission"):
+                name = os.path.join(locked, "out." + fmt)
+                check(subprocess.run(command + ["-f", fmt, "-o", name, "WAU"],
+                                     capture_output=True), name)
+                self.assertEqual(os.listdir(locked), [])
+
+        # The disk fills up in the middle of the writing (a file size limit stands in for it).
+        # The limit is above the size of the finished workbook (about 300 KB) and below that of
+        # the temporary files it is made from: a full disk is seen wherever it strikes.
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (400000, 400000))
+
+        target = self.path("big.out")
+        texts = lines(["WAUZZZ44ZMN%06d" % i for i in range(5000)])
+        for fmt in ["xlsx", "json"]:
+            with self.subTest(format=fmt, to="a disk that fills up"):
+                with open(target, "w") as f:
+                    f.write("kept\n")
+                check(subprocess.run([VINDECODE, "-f", fmt, "-o", target], input=texts,
+                                     capture_output=True, preexec_fn=limited), target)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["big.out", "locked"])
+                with open(target) as f:
+                    self.assertEqual(f.read(), "kept\n")
+
+    # Ended by a signal while it writes: no temporary file is left behind.
+    def test_ended_by_a_signal(self):
+        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]:
+            for fmt in ["xlsx", "text"]:
+                with self.subTest(signal=sig.name, format=fmt):
+                    name = self.path("out." + fmt)
+                    child = subprocess.Popen([VINDECODE, "-f", fmt, "-o", name],
+                                             stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+                    child.stdin.write(b"WAUZZZ44ZMN012345\n")
+                    child.stdin.flush()
+                    for _ in range(500):
+                        if os.listdir(self.dir):
+                            break
+                        time.sleep(0.01)
+                    self.assertEqual(len(os.listdir(self.dir)), 1, "no temporary file")
+                    child.send_signal(sig)
+                    child.wait(timeout=60)
+                    child.stdin.close()
+                    child.stderr.close()
+                    self.assertEqual(child.returncode, -sig)
+                    self.assertEqual(os.listdir(self.dir), [])
+
+    # A spreadsheet program opens the workbook with every text as it was decoded.
+    def test_libreoffice_reads_it_as_written(self):
+        soffice = shutil.which("soffice")
+        if soffice is None:
+            self.fail("LibreOffice (libreoffice-calc-nogui) is not installed")
+        texts = ["wauzzz44zmn012345", "wau00123", "zzz_x0041_", "XTA21083ZK1234567"]
+        name = self.path("lo.xlsx")
+        self.assertEqual(run(["-f", "xlsx", "-o", name], lines(texts)).returncode, 1)
+        out = self.path("csv")
+        subprocess.run([soffice, "-env:UserInstallation=file://" + self.path("profile"),
+                        "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                        "--outdir", out, name], check=True, capture_output=True, timeout=300)
+        with open(os.path.join(out, "lo.csv"), encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        book = openpyxl.load_workbook(name)
+        expected = [[as_read(c.value) or "" for c in row] for row in cells(book["VIN"])]
+        self.assertEqual(rows, expected)
+        self.assertEqual(rows[1][0], "WAUZZZ44ZMN012345")
+        self.assertIn("012345", rows[1])
+        self.assertEqual(rows[2][0], "WAU00123")
+        self.assertEqual(rows[3][0], "zzz_x0041_")
+
+
+if __name__ == "__main__":
+    unittest.main()
