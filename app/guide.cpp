@@ -430,7 +430,11 @@ void TfmGuide::updateHint(PageWidgets& widgets) {
     if (target != widgets.hintTarget) {
         widgets.hintTarget = target;
         if (target != nullptr) {
-            widgets.hint->setText(hintCaption(*target));
+            const QString caption = hintCaption(*target);
+            widgets.hint->setText(caption);
+            // The whole caption is underlined, so the mnemonic's own line does not show.
+            widgets.hint->setToolTip(
+                QKeySequence::mnemonic(caption).toString(QKeySequence::NativeText));
             placeHint(widgets);
         }
     }

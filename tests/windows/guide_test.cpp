@@ -222,6 +222,23 @@ class GuideTest : public QObject {
         }
     }
 
+    // Pages are built when first shown; the window opens in the size that it has with every
+    // page built, and keeps it while they are.
+    void startsInTheSizeItKeeps() {
+        const QSize size = window->size();
+        TfmGuide built;
+        built.buildAllPages();
+        built.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&built));
+        QCOMPARE(built.size(), size);
+        auto* tabs = find<QTabWidget>("pcVin");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            QCOMPARE(window->size(), size);
+        }
+    }
+
     void noResultTextIsCutOff() {
         // Once the page decodes, every label is wide enough for the widest caption it can
         // show, and lies inside the window, which keeps its size.
