@@ -19,6 +19,8 @@ packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
   # Fuzz targets (clang's libFuzzer) and the static checks.
   packages+=(clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck)
+  # The package check runs lintian on the built package.
+  packages+=(lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do
