@@ -1,10 +1,8 @@
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
 #include "guide.h"
-#include "icon.h"
 #include "program.h"
 
 namespace {
@@ -41,11 +39,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vin"));
-    QApplication::setApplicationVersion(QStringLiteral(VIN_VERSION));
-    // The desktop entry's name, so that a desktop matches the windows with the entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("vin-decoder"));
-    QApplication::setWindowIcon(vinApplicationIcon());
+    program::setUpApplication();
 
     TfmGuide fmGuide;
     QString message;
@@ -57,10 +51,6 @@ int main(int argc, char* argv[]) {
     if (status) {
         return *status;
     }
-    fmGuide.adjustSize();
-    if (const QScreen* screen = fmGuide.screen()) {
-        fmGuide.move(screen->availableGeometry().center() - fmGuide.rect().center());
-    }
-    fmGuide.show();
+    program::showCentred(fmGuide);
     return QApplication::exec();
 }

@@ -1,9 +1,12 @@
 #include "program.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
 #include "guide.h"
+#include "icon.h"
 
 #ifndef VIN_VERSION
 #error "VIN_VERSION: the build gives the program's version"
@@ -20,6 +23,23 @@ bool isHelp(const char* argument) {
 }
 
 }  // namespace
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("vin"));
+    QApplication::setApplicationVersion(QStringLiteral(VIN_VERSION));
+    // The desktop entry's name, so that a desktop matches the windows with the entry and its
+    // icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vin-decoder"));
+    QApplication::setWindowIcon(vinApplicationIcon());
+}
+
+void showCentred(QWidget& window) {
+    window.adjustSize();
+    if (const QScreen* screen = window.screen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
+    window.show();
+}
 
 QString versionText() {
     return QStringLiteral("vin " VIN_VERSION "\n");

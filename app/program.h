@@ -9,9 +9,16 @@
 #include <QStringList>
 #include <optional>
 
+class QWidget;
 class TfmGuide;
 
 namespace program {
+
+// The application's name and version, its desktop entry and its icon, once the application
+// object exists.
+void setUpApplication();
+// Sizes the window to its layout, centres it on its screen and shows it.
+void showCentred(QWidget& window);
 
 // "vin" and the version the build gives.
 QString versionText();

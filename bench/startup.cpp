@@ -5,11 +5,12 @@
 //
 //   startup_bench [RUNS]
 //
-// starts itself 2 x RUNS times (default 10) as a fresh process, in turns: one process builds and
-// shows the main window as the program's main() does, waits for its first paint, then types a
-// VIN into the busy pages; the other shows the bare window and waits for its first paint. It
-// prints each run, the medians and the ratio of the two start-up medians. The platform is Qt's
-// usual choice: QT_QPA_PLATFORM=offscreen, or a display (for example under xvfb-run).
+// starts itself 2 x RUNS times (default 10) as a fresh process, in turns: one process sets up the
+// application and builds and shows the main window with the functions that main() uses, waits
+// for its first paint, then types a VIN into the busy pages; the other shows the bare window and
+// waits for its first paint. It prints each run, the medians and the ratio of the two start-up
+// medians. The platform is Qt's usual choice: QT_QPA_PLATFORM=offscreen, or a display (for
+// example under xvfb-run).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "program.h"
 
 namespace {
 
@@ -110,13 +112,10 @@ int child(int argc, char** argv) {
     const long long started = start != nullptr ? std::atoll(start) : monotonicNs();
 
     QApplication app(argc, argv);
+    program::setUpApplication();
     TfmGuide fmGuide;
-    fmGuide.adjustSize();
-    if (const QScreen* screen = fmGuide.screen()) {
-        fmGuide.move(screen->availableGeometry().center() - fmGuide.rect().center());
-    }
     FirstPaint paint(&fmGuide);
-    fmGuide.show();
+    program::showCentred(fmGuide);
     while (!paint.done()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
