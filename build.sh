@@ -28,6 +28,8 @@ if [ "$mode" = test ]; then
   packages+=(python3)
   # Readers of vindecode's workbooks in its tests.
   packages+=(python3-openpyxl libreoffice-calc-nogui)
+  # The package check runs lintian on the built package.
+  packages+=(lintian)
 fi
 missing=()
 for p in "${packages[@]}"; do

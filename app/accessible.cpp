@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "guide.h"
+#include "selectable.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     }
     void setSelection(int index, int start, int end) override {
         if (index == 0 && start >= 0 && end >= start) {
+            makeSelectable(label());
             label()->setSelection(start, end - start);
         }
     }

@@ -1,9 +1,13 @@
 #include "guide.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +27,8 @@
 #include "accessible.h"
 #include "hintname.h"
 #include "kmsensorlabel.h"
+#include "linkbutton.h"
+#include "selectable.h"
 #include "texts.h"
 #include "uppercase.h"
 #include "view.h"
@@ -68,14 +74,30 @@ QString accessibleCaption(std::string_view caption) {
     return text.trimmed();
 }
 
-// A result label is as wide as the widest caption it can ever show, so the window never has to
-// grow or cut a text while the user types.
+// The width of the widest caption that a result label can ever show.
 int widestCaption(const vin::Page& page, vin::LabelIndex label, const QFontMetrics& metrics) {
     int widest = 0;
     for (const std::string& caption : vin::PossibleCaptions(page, label)) {
         widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(caption)));
     }
     return widest;
+}
+
+// The lines of a page's result frame: its rows and its separator.
+std::size_t linesOf(const vin::Page& page) {
+    return page.rows.size() + (page.separator != 0 ? 1 : 0);
+}
+
+// The hint's caption with its mnemonic: Alt+V, a Latin letter, so that it works whichever
+// keyboard layout a VIN is typed in.
+QString hintCaption(const vin::Page& target) {
+    QString caption = qs(vin::HintText(target));
+    caption.replace(QChar('&'), QStringLiteral("&&"));
+    const qsizetype mnemonic = caption.indexOf(QStringLiteral("VIN"));
+    if (mnemonic >= 0) {
+        caption.insert(mnemonic, QChar('&'));
+    }
+    return caption;
 }
 
 }  // namespace
@@ -106,17 +128,33 @@ TfmGuide::TfmGuide(QWidget* parent)
     pcVin->tabBar()->setExpanding(false);
     panelLayout->addWidget(pcVin);
 
+    // Every page gets its tab sheet now and its widgets when it is first shown. The JEEP page,
+    // shown at start, is built now, and so is the page with the most lines, which sets the
+    // height that every page shares: the window opens in the size it keeps.
+    const vin::Page* tallest = nullptr;
     for (const vin::Page* page : vin::Pages()) {
-        pcVin->addTab(buildPage(*page), qs(page->tab));
+        auto* sheet = new QWidget(pcVin);
+        sheet->setObjectName(qs(page->sheet));
+        pages_.push_back({.page = page, .sheet = sheet});
+        pcVin->addTab(sheet, qs(page->tab));
+        if (page != &vin::kJeep && (tallest == nullptr || linesOf(*page) > linesOf(*tallest))) {
+            tallest = page;
+        }
+    }
+    buildPage(widgetsOf(vin::kJeep));
+    if (tallest != nullptr) {
+        buildPage(widgetsOf(*tallest));
     }
     pcVin->setCurrentIndex(pcVin->count() - 1);  // the JEEP page
     // The VIN can be typed at once, on whichever page is shown.
     connect(pcVin, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) {
-            pages_[static_cast<std::size_t>(index)].edit->setFocus();
+            PageWidgets& widgets = pages_[static_cast<std::size_t>(index)];
+            buildPage(widgets);
+            widgets.edit->setFocus();
         }
     });
-    pages_.back().edit->setFocus();
+    widgetsOf(vin::kJeep).edit->setFocus();
 
     panelLayout->addWidget(buildFooter());
 
@@ -126,20 +164,37 @@ TfmGuide::TfmGuide(QWidget* parent)
     fmView->hide();
 }
 
-QWidget* TfmGuide::buildPage(const vin::Page& page) {
+QWidget* TfmGuide::sheet(const vin::Page& page) {
+    PageWidgets& widgets = widgetsOf(page);
+    buildPage(widgets);
+    return widgets.sheet;
+}
+
+void TfmGuide::buildAllPages() {
+    for (PageWidgets& widgets : pages_) {
+        buildPage(widgets);
+    }
+}
+
+void TfmGuide::buildPage(PageWidgets& widgets) {
+    if (widgets.built) {
+        return;
+    }
+    widgets.built = true;
+    const vin::Page& page = *widgets.page;
     const bool jeep = &page == &vin::kJeep;  // its own rows, a view button and a report
-    auto* sheet = new QWidget(pcVin);
-    sheet->setObjectName(qs(page.sheet));
+    QWidget* sheet = widgets.sheet;
     auto* layout = new QVBoxLayout(sheet);
 
     // The edit box and the heading.
     auto* top = new QHBoxLayout;
     auto* edit = new QLineEdit(sheet);
     edit->setObjectName(qs(page.edit));
-    edit->setValidator(new UpperCaseValidator(edit));
-    // A line edit holds 32767 characters unless told otherwise; only the JEEP box has a limit.
-    edit->setMaxLength(page.max_length != 0 ? static_cast<int>(page.max_length)
-                                            : std::numeric_limits<int>::max());
+    // A line edit holds 32767 characters unless told otherwise. The JEEP box's limit counts
+    // characters (code points), so the validator keeps it, not the line edit, which counts
+    // halves of surrogate pairs and would cut a pair in two.
+    edit->setValidator(new UpperCaseValidator(static_cast<int>(page.max_length), edit));
+    edit->setMaxLength(std::numeric_limits<int>::max());
     // A VIN needs no text shaping; without it a pasted text of a million characters is laid out
     // several times faster.
     QFont editFont = edit->font();
@@ -179,13 +234,10 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     rows->setVerticalSpacing(2);
     rows->setHorizontalSpacing(4);
 
-    PageWidgets widgets;
-    widgets.page = &page;
     widgets.edit = edit;
 
     QFont resultFont = font();
     resultFont.setBold(!jeep);
-    const QFontMetrics resultMetrics(resultFont);
 
     int gridRow = 0;
     for (std::size_t i = 0; i < page.rows.size(); ++i) {
@@ -199,9 +251,9 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
         auto* result = plainLabel(qs(row.first), frame);
         result->setObjectName(qs(row.label));
         result->setFont(resultFont);
-        result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        result->setMinimumWidth(
-            widestCaption(page, static_cast<vin::LabelIndex>(i), resultMetrics));
+        selectableOnDemand(result);
+        // The result frame's menu, with the copy action, is the label's menu too.
+        result->setContextMenuPolicy(Qt::NoContextMenu);
         if (row.highlighted) {
             setTextColor(result, activeCaptionColor());
         }
@@ -237,10 +289,43 @@ QWidget* TfmGuide::buildPage(const vin::Page& page) {
     layout->addWidget(frame);
     layout->addStretch(1);
 
-    setTabOrder(edit, button);
+    // The page's results as text: Ctrl+Shift+C anywhere on the page (the action is the shown
+    // page's only, as only that page is visible), and the result frame's context menu.
+    widgets.copy = new QAction(qs(vin::kCopy), sheet);
+    widgets.copy->setShortcut(QKeySequence(qs(vin::kCopyShortcut)));
+    widgets.copy->setShortcutContext(Qt::WindowShortcut);
+    sheet->addAction(widgets.copy);
+    frame->addAction(widgets.copy);
+    frame->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(widgets.copy, &QAction::triggered, this, [this, &page] { copyResults(page); });
+
+    // The hint to another page lies over the frame's top edge, outside the layout, so that it
+    // takes no room and moves nothing when it shows.
+    widgets.hint = new LinkButton(sheet);
+    widgets.hint->setObjectName(qs(page.edit) + QStringLiteral("Hint"));
+    widgets.hint->hide();
+    connect(widgets.hint, &LinkButton::clicked, this, [this, &page] { followHint(page); });
+    edit->installEventFilter(this);
+
+    // Tab goes from the tabs to the edit box, the hint, the location button and the view button,
+    // also on a page built after the footer.
+    setTabOrder(pcVin->tabBar(), edit);
+    setTabOrder(edit, widgets.hint);
+    setTabOrder(widgets.hint, button);
+    if (jeep) {
+        setTabOrder(button, sbView);
+    }
     connectHandlers(page, edit, button);
-    pages_.push_back(std::move(widgets));
-    return sheet;
+
+    // A page built while it is shown shows its widgets at once, not at the next turn of the
+    // event loop.
+    if (sheet->isVisible()) {
+        for (QWidget* child : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
 }
 
 QWidget* TfmGuide::buildFooter() {
@@ -297,8 +382,7 @@ TfmGuide::PageWidgets& TfmGuide::widgetsOf(const vin::Page& page) {
         pages_.begin(), pages_.end(), [&](const PageWidgets& w) { return w.page == &page; });
 }
 
-void TfmGuide::decode(const vin::Page& page) {
-    PageWidgets& widgets = widgetsOf(page);
+const std::u32string& TfmGuide::textOf(const PageWidgets& widgets) {
     const QString text = widgets.edit->text();
     text_.clear();
     for (auto it = text.cbegin(); it != text.cend(); ++it) {
@@ -309,7 +393,25 @@ void TfmGuide::decode(const vin::Page& page) {
         }
         text_.push_back(c);
     }
-    vin::Decode(page, text_, result_);
+    return text_;
+}
+
+void TfmGuide::fitLabels(PageWidgets& widgets) {
+    if (widgets.fitted) {
+        return;
+    }
+    widgets.fitted = true;
+    for (std::size_t i = 0; i < widgets.labels.size(); ++i) {
+        QLabel* label = widgets.labels[i];
+        label->setMinimumWidth(widestCaption(
+            *widgets.page, static_cast<vin::LabelIndex>(i), QFontMetrics(label->font())));
+    }
+}
+
+void TfmGuide::decode(const vin::Page& page) {
+    PageWidgets& widgets = widgetsOf(page);
+    fitLabels(widgets);
+    vin::Decode(page, textOf(widgets), result_);
     for (std::size_t i = 0; i < widgets.labels.size(); ++i) {
         widgets.labels[i]->setText(captionText(result_.labels[i]));
     }
@@ -320,6 +422,78 @@ void TfmGuide::decode(const vin::Page& page) {
         }
         fmView->memo()->setPlainText(lines.join(QChar('\n')));
     }
+    updateHint(widgets);
+}
+
+void TfmGuide::updateHint(PageWidgets& widgets) {
+    const vin::Page* target = vin::HintTarget(*widgets.page, text_);
+    if (target != widgets.hintTarget) {
+        widgets.hintTarget = target;
+        if (target != nullptr) {
+            const QString caption = hintCaption(*target);
+            widgets.hint->setText(caption);
+            // The whole caption is underlined, so the mnemonic's own line does not show.
+            widgets.hint->setToolTip(
+                QKeySequence::mnemonic(caption).toString(QKeySequence::NativeText));
+            placeHint(widgets);
+        }
+    }
+    widgets.hint->setVisible(target != nullptr);
+}
+
+void TfmGuide::placeHint(const PageWidgets& widgets) {
+    const QRect edit = widgets.edit->geometry();
+    widgets.hint->setGeometry(
+        QRect(QPoint(edit.left(), edit.bottom() + 1), widgets.hint->sizeHint()));
+    widgets.hint->raise();
+}
+
+bool TfmGuide::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        for (const PageWidgets& widgets : pages_) {
+            if (widgets.edit == watched) {
+                placeHint(widgets);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmGuide::followHint(const vin::Page& page) {
+    const PageWidgets& widgets = widgetsOf(page);
+    if (widgets.hintTarget != nullptr) {
+        showWithText(*widgets.hintTarget, widgets.edit->text());
+    }
+}
+
+void TfmGuide::showWithText(const vin::Page& page, const QString& text) {
+    QWidget* target = sheet(page);
+    QLineEdit* edit = widgetsOf(page).edit;
+    edit->setText(text);
+    pcVin->setCurrentWidget(target);
+    edit->setFocus();
+    edit->end(false);
+}
+
+const vin::Page* TfmGuide::openVin(const QString& text) {
+    QString upper = text;
+    UpperCaseValidator::toUpperInPlace(upper);
+    const vin::Page* page = vin::DetectPage(upper.toStdU32String());
+    if (page != nullptr) {
+        showWithText(*page, text);
+    }
+    return page;
+}
+
+QString TfmGuide::resultText(const vin::Page& page) {
+    sheet(page);
+    const std::u32string& text = textOf(widgetsOf(page));
+    const vin::Result result = vin::Decode(page, text);
+    return QString::fromStdString(vin::TextBlock(page, text, result));
+}
+
+void TfmGuide::copyResults(const vin::Page& page) {
+    QGuiApplication::clipboard()->setText(resultText(page));
 }
 
 void TfmGuide::showNote(const vin::Page& page) {

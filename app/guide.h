@@ -1,6 +1,10 @@
 // The main window: the twelve make pages built from the page registry, and the footer links.
 // The window holds no decoding knowledge: its change handlers hand the edit box's text to the
 // page's decoder and show the captions that come back.
+//
+// A page's widgets are built when the page is first shown or asked for (sheet()); at start only
+// the JEEP page and the page that sets the window's height are built, so the window opens in
+// the size it keeps.
 #pragma once
 
 #include <QWidget>
@@ -9,10 +13,13 @@
 
 #include "pages.h"
 
+class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class LinkButton;
 class TfmView;
 class TKmSensorLabel;
 
@@ -23,6 +30,19 @@ class TfmGuide : public QWidget {
     explicit TfmGuide(QWidget* parent = nullptr);
 
     TfmView* view() const { return fmView; }
+
+    // The page's tab sheet with all its widgets, built now if it was not yet.
+    QWidget* sheet(const vin::Page& page);
+    // Builds every page that is not built yet.
+    void buildAllPages();
+
+    // Shows the page of the make that the text's start names, with the text in its edit box
+    // (upper-cased, and cut as the box cuts) and the cursor at its end. A text whose make cannot
+    // be told changes nothing; returns the page, or nullptr.
+    const vin::Page* openVin(const QString& text);
+
+    // The page's results as the command line writes them for its text, for the clipboard.
+    QString resultText(const vin::Page& page);
 
     // The colour of an active title bar, for headings, buttons and the model labels.
     static QColor activeCaptionColor();
@@ -59,20 +79,46 @@ class TfmGuide : public QWidget {
     void KmSensorLabel1Click();
     void KmSensorLabel2Click();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct PageWidgets {
         const vin::Page* page = nullptr;
+        QWidget* sheet = nullptr;  // the tab sheet, there from the start
+        bool built = false;
+        bool fitted = false;  // the result labels are as wide as their widest caption
         QLineEdit* edit = nullptr;
         std::vector<QLabel*> labels;
+        // Shown below the edit box while its text is a VIN of another page's make.
+        LinkButton* hint = nullptr;
+        const vin::Page* hintTarget = nullptr;
+        QAction* copy = nullptr;
     };
 
-    QWidget* buildPage(const vin::Page& page);
+    void buildPage(PageWidgets& widgets);
     QWidget* buildFooter();
     void connectHandlers(const vin::Page& page, QLineEdit* edit, QWidget* button);
     PageWidgets& widgetsOf(const vin::Page& page);
 
+    // Makes every result label of the page as wide as the widest caption it can ever show, so
+    // that the window never has to grow or cut a text while the user types. Until the page
+    // first decodes, its labels show their first captions, which fit as they are.
+    void fitLabels(PageWidgets& widgets);
     // Runs the page's decoder over its edit box's text and shows the result.
     void decode(const vin::Page& page);
+    // The code points of the page's edit box.
+    const std::u32string& textOf(const PageWidgets& widgets);
+    // Shows or hides the page's hint for the text just decoded.
+    void updateHint(PageWidgets& widgets);
+    // Puts the hint just below the edit box, over the top edge of the result frame.
+    static void placeHint(const PageWidgets& widgets);
+    // Moves the page's text into the box of the page its hint names, and shows that page.
+    void followHint(const vin::Page& page);
+    // Puts the text into the page's box and shows the page, with the cursor at the end.
+    void showWithText(const vin::Page& page, const QString& text);
+    // The page's text block on the clipboard.
+    void copyResults(const vin::Page& page);
     // Shows the page's location note in an information box.
     void showNote(const vin::Page& page);
 
@@ -81,7 +127,7 @@ class TfmGuide : public QWidget {
     TKmSensorLabel* KmSensorLabel1 = nullptr;
     TKmSensorLabel* KmSensorLabel2 = nullptr;
     TfmView* fmView = nullptr;
-    std::vector<PageWidgets> pages_;
-    std::u32string text_;  // reused between keystrokes
+    std::vector<PageWidgets> pages_;  // in tab order
+    std::u32string text_;             // reused between keystrokes
     vin::Result result_;
 };

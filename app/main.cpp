@@ -1,10 +1,9 @@
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
 #include "guide.h"
-#include "icon.h"
+#include "program.h"
 
 namespace {
 
@@ -23,26 +22,35 @@ bool haveDisplay() {
     return false;
 }
 
+void sayLine(const QString& message) {
+    std::fputs((message + QChar('\n')).toUtf8().constData(), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version need neither a window nor a display.
+    if (const std::optional<int> status = program::answerWithoutWindow(argc, argv)) {
+        return *status;
+    }
     if (!haveDisplay()) {
         std::fputs("vin: нет дисплея (не задан DISPLAY или WAYLAND_DISPLAY), окно не открыть\n",
                    stderr);
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vin"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2"));
-    // The desktop entry's name, so that a desktop matches the windows with the entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("vin-decoder"));
-    QApplication::setWindowIcon(vinApplicationIcon());
+    program::setUpApplication();
 
     TfmGuide fmGuide;
-    fmGuide.adjustSize();
-    if (const QScreen* screen = fmGuide.screen()) {
-        fmGuide.move(screen->availableGeometry().center() - fmGuide.rect().center());
+    QString message;
+    const std::optional<int> status =
+        program::applyArguments(QApplication::arguments(), fmGuide, message);
+    if (!message.isEmpty()) {
+        sayLine(message);
     }
-    fmGuide.show();
+    if (status) {
+        return *status;
+    }
+    program::showCentred(fmGuide);
     return QApplication::exec();
 }

@@ -2,8 +2,11 @@
 
 #include "upper_case.h"
 
-QValidator::State UpperCaseValidator::validate(QString& input, int& /*pos*/) const {
+QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
     toUpperInPlace(input);
+    if (maxCharacters_ > 0) {
+        limitInPlace(input, pos, maxCharacters_);
+    }
     return Acceptable;
 }
 
@@ -34,4 +37,47 @@ void UpperCaseValidator::toUpperInPlace(QString& text) {
             text[i] = QChar(static_cast<char16_t>(upper));
         }
     }
+}
+
+namespace {
+
+// Whether the code units at i - 1 and i are the two halves of one pair.
+bool pairEndsAt(const QString& text, qsizetype i) {
+    return i >= 1 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate();
+}
+
+}  // namespace
+
+void UpperCaseValidator::limitInPlace(QString& text, int& cursor, int maxCharacters) {
+    // A pair counts once; a lone surrogate is one character, as the decoders read it.
+    qsizetype characters = text.size();
+    if (characters <= maxCharacters) {
+        return;  // a text this short cannot have too many
+    }
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (pairEndsAt(text, i)) {
+            --characters;
+        }
+    }
+    qsizetype excess = characters - maxCharacters;
+    if (excess <= 0) {
+        return;
+    }
+    // The characters just before the cursor, one whole character at a time.
+    qsizetype end = qBound(qsizetype(0), qsizetype(cursor), text.size());
+    qsizetype start = end;
+    while (excess > 0 && start > 0) {
+        start -= pairEndsAt(text, start - 1) ? 2 : 1;
+        --excess;
+    }
+    text.remove(start, end - start);
+    cursor = static_cast<int>(start);
+    // Then the end of the text.
+    qsizetype cut = text.size();
+    while (excess > 0 && cut > 0) {
+        cut -= pairEndsAt(text, cut - 1) ? 2 : 1;
+        --excess;
+    }
+    text.truncate(cut);
+    cursor = static_cast<int>(qMin(qsizetype(cursor), text.size()));
 }

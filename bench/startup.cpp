@@ -1,13 +1,16 @@
 // Whole-process figures of the desktop program: the time from process start to the main window
-// painted, the peak memory, and the time from a keystroke to the page's labels updated on the
-// busiest pages (Mercedes Benz has the most rules, Nissan the most labels).
+// painted, beside the same time for a bare Qt window (one label, built here) started the same
+// way in the same run; the peak memory; and the time from a keystroke to the page's labels
+// updated on the busiest pages (Mercedes Benz has the most rules, Nissan the most labels).
 //
 //   startup_bench [RUNS]
 //
-// starts itself RUNS times (default 10) as a fresh process, which builds and shows the main
-// window as the program's main() does, waits for its first paint, then types a VIN into the
-// busy pages; it prints each run and the medians. The platform is Qt's usual choice:
-// QT_QPA_PLATFORM=offscreen, or a display (for example under xvfb-run).
+// starts itself 2 x RUNS times (default 10) as a fresh process, in turns: one process sets up the
+// application and builds and shows the main window with the functions that main() uses, waits
+// for its first paint, then types a VIN into the busy pages; the other shows the bare window and
+// waits for its first paint. It prints each run, the medians and the ratio of the two start-up
+// medians. The platform is Qt's usual choice: QT_QPA_PLATFORM=offscreen, or a display (for
+// example under xvfb-run).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
@@ -28,10 +32,12 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "program.h"
 
 namespace {
 
 constexpr const char* kChildFlag = "--child";
+constexpr const char* kBareFlag = "--bare";
 constexpr const char* kStartVariable = "VIN_BENCH_START_NS";
 
 long long monotonicNs() {
@@ -106,13 +112,10 @@ int child(int argc, char** argv) {
     const long long started = start != nullptr ? std::atoll(start) : monotonicNs();
 
     QApplication app(argc, argv);
+    program::setUpApplication();
     TfmGuide fmGuide;
-    fmGuide.adjustSize();
-    if (const QScreen* screen = fmGuide.screen()) {
-        fmGuide.move(screen->availableGeometry().center() - fmGuide.rect().center());
-    }
     FirstPaint paint(&fmGuide);
-    fmGuide.show();
+    program::showCentred(fmGuide);
     while (!paint.done()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -133,6 +136,62 @@ int child(int argc, char** argv) {
     return 0;
 }
 
+// The yardstick: a window of one label, shown as ours is, timed the same way.
+int bareChild(int argc, char** argv) {
+    const char* start = std::getenv(kStartVariable);
+    const long long started = start != nullptr ? std::atoll(start) : monotonicNs();
+
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("Расшифровка VIN"));
+    window.adjustSize();
+    if (const QScreen* screen = window.screen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
+    FirstPaint paint(&window);
+    window.show();
+    while (!paint.done()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double startup_ms = static_cast<double>(monotonicNs() - started) / 1e6;
+    std::printf(
+        "%s %.1f %lld\n", qPrintable(QGuiApplication::platformName()), startup_ms, peakKiB());
+    return 0;
+}
+
+// Starts this program again as a fresh process with the flag and returns what it printed, or
+// an empty text when it failed.
+std::string runChild(const char* flag) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return {};
+    }
+    const std::string started = std::to_string(monotonicNs());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        setenv(kStartVariable, started.c_str(), 1);
+        execl("/proc/self/exe", "startup_bench", flag, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", flag, out.c_str());
+        return {};
+    }
+    return out;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -141,39 +200,27 @@ double median(std::vector<double> values) {
 
 int launcher(int runs) {
     std::vector<std::vector<double>> columns(7);
+    std::vector<double> bare;
+    std::vector<double> bareKiB;
     std::string platform;
     std::printf(
-        "run  start-up ms  peak KiB at paint  peak KiB  Mercedes key us (median, max)  "
-        "Nissan key us (median, max)\n");
+        "run  start-up ms  bare window ms  peak KiB at paint  peak KiB  "
+        "Mercedes key us (median, max)  Nissan key us (median, max)\n");
     for (int run = 1; run <= runs; ++run) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return 1;
+        // In turns, so that a slow spell of a shared machine weighs on both alike.
+        std::string ours;
+        std::string yardstick;
+        if (run % 2 == 1) {
+            ours = runChild(kChildFlag);
+            yardstick = runChild(kBareFlag);
+        } else {
+            yardstick = runChild(kBareFlag);
+            ours = runChild(kChildFlag);
         }
-        const std::string started = std::to_string(monotonicNs());
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            setenv(kStartVariable, started.c_str(), 1);
-            execl("/proc/self/exe", "startup_bench", kChildFlag, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string out;
-        char buffer[512];
-        ssize_t n = 0;
-        while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        }
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
         char name[64] = {};
         double v[7] = {};
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(out.c_str(),
+        double b[2] = {};
+        if (std::sscanf(ours.c_str(),
                         "%63s %lf %lf %lf %lf %lf %lf %lf",
                         name,
                         &v[0],
@@ -182,17 +229,21 @@ int launcher(int runs) {
                         &v[3],
                         &v[4],
                         &v[5],
-                        &v[6]) != 8) {
-            std::fprintf(stderr, "run %d failed: %s\n", run, out.c_str());
+                        &v[6]) != 8 ||
+            std::sscanf(yardstick.c_str(), "%63s %lf %lf", name, &b[0], &b[1]) != 3) {
+            std::fprintf(stderr, "run %d failed\n", run);
             return 1;
         }
         platform = name;
         for (int i = 0; i < 7; ++i) {
             columns[static_cast<std::size_t>(i)].push_back(v[i]);
         }
-        std::printf("%3d  %11.1f  %17.0f  %8.0f  %14.1f, %-14.1f  %12.1f, %.1f\n",
+        bare.push_back(b[0]);
+        bareKiB.push_back(b[1]);
+        std::printf("%3d  %11.1f  %14.1f  %17.0f  %8.0f  %14.1f, %-14.1f  %12.1f, %.1f\n",
                     run,
                     v[0],
+                    b[0],
                     v[1],
                     v[2],
                     v[3],
@@ -201,13 +252,17 @@ int launcher(int runs) {
                     v[6]);
     }
     std::printf(
-        "median of %d runs on %s: start-up to painted window %.1f ms; peak memory %.1f MiB "
-        "at the paint, %.1f MiB after typing; keystroke to labels updated: Mercedes Benz "
-        "%.1f us (slowest %.1f us), Nissan %.1f us (slowest %.1f us)\n",
+        "median of %d runs on %s: start-up to painted window %.1f ms, bare window %.1f ms, "
+        "ratio %.2f; peak memory %.1f MiB at the paint (bare window %.1f MiB), %.1f MiB after "
+        "typing; keystroke to labels updated: Mercedes Benz %.1f us (slowest %.1f us), Nissan "
+        "%.1f us (slowest %.1f us)\n",
         runs,
         platform.c_str(),
         median(columns[0]),
+        median(bare),
+        median(columns[0]) / median(bare),
         median(columns[1]) / 1024,
+        median(bareKiB) / 1024,
         median(columns[2]) / 1024,
         median(columns[3]),
         median(columns[4]),
@@ -221,6 +276,9 @@ int launcher(int runs) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == kChildFlag) {
         return child(argc, argv);
+    }
+    if (argc >= 2 && std::string(argv[1]) == kBareFlag) {
+        return bareChild(argc, argv);
     }
     const int runs = argc >= 2 ? std::atoi(argv[1]) : 10;
     return launcher(runs > 0 ? runs : 10);

@@ -1,11 +1,19 @@
 #include "icon.h"
 
-#include <QString>
+#include <QImage>
+#include <QPixmap>
+
+#include "icon_pixels.h"
 
 QIcon vinApplicationIcon() {
     QIcon icon;
-    for (const int size : kIconSizes) {
-        icon.addFile(QStringLiteral(":/icons/%1x%1/vin-decoder.png").arg(size), QSize(size, size));
+    for (const IconPixels& picture : kIconPixels) {
+        // The image reads the pixels where they are; the pixmap takes a copy.
+        const QImage image(reinterpret_cast<const uchar*>(picture.pixels),
+                           picture.size,
+                           picture.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

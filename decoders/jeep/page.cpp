@@ -41,6 +41,13 @@ constexpr LabelIndex kCheckResult = L("lbCheckResult");
 
 // The model line of the layout before 1989: the model and body code at positions 6 and 7.
 constexpr Window kOldModelLine{6, 2};
+
+// The model line of the layout before 1989 knows only its two-character keys: a piece cut short
+// by the end of the text must not find a one-letter model line of the layout from 1989.
+std::string_view OldModelLine(Text text) {
+    const Text key = Cut(text, kOldModelLine);
+    return key.size() == kOldModelLine.length ? JeepModelLine(key) : kNoData;
+}
 // The serial number: from the plant character at position 11 to the end of the text.
 constexpr std::size_t kSerialStart = 11;
 
@@ -177,7 +184,7 @@ void DecodeJeep(Text text, Result& result) {
         report.Line("Двигатель: ", kEngine, Caption::Of(JeepEngine(JeepCharAt(text, 8), year)));
         result.labels[kTransm] = Caption::NoData();
     } else {
-        report.Line("Модель: ", kTruck, Caption::Of(JeepModelLine(Cut(text, kOldModelLine))));
+        report.Line("Модель: ", kTruck, Caption::Of(OldModelLine(text)));
         report.Line("Трансмиссия (раздаточная коробка): ",
                     kTransm,
                     Caption::Of(JeepTransmission(JeepCharAt(text, 5))));

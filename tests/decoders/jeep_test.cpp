@@ -519,6 +519,8 @@ TEST(DecodeJeepTest, OldModelLineReadsPositionsSixAndSeven) {
         {"1JCWR78", "CHEROKEE (XJ) - полноприводный,  4-дверный"},
         {"1JCWR7", "нет данных"},
         {"1JCW", "нет данных"},
+        // A one-character piece is no key of this layout, even one that names a later model line.
+        {"1J4GZW", "нет данных"},
     };
     for (const auto& [text, model] : cases) {
         const auto c = Captions(kJeep, text);

@@ -2,10 +2,14 @@
 # Builds the Debian package from the build tree and checks it unpacked, without installing it:
 # its dependencies, computed from the binaries, name the Qt 6 libraries; the unpacked vindecode
 # decodes a VIN and vin starts; the desktop entry is valid and names a program and an icon that
-# the package holds; the manual pages are there.
+# the package holds; the manual pages are there; the copyright file is machine-readable and
+# holds LICENSE, the changelog names this version; lintian reports no error and no warning, and
+# every other tag it reports is one that lintian-tags (beside this script) lists with its reason.
 #   check-deb.sh CPACK CPACK_CONFIG VERSION
 set -euo pipefail
 cpack=$1 config=$2 version=$3
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -72,3 +76,49 @@ for page in man1/vindecode.1.gz ru/man1/vindecode.1.gz man1/vin.1.gz ru/man1/vin
   gzip -dc "$usr/share/man/$page" | grep -q '^\.TH ' || fail "no manual page $page"
 done
 echo "manual pages: vindecode(1), vin(1), English and Russian"
+
+# The licence: a copyright file in the machine-readable format whose licence text is LICENSE's.
+doc=$usr/share/doc/vin-decoder
+[ -f "$doc/copyright" ] || fail "no $doc/copyright"
+[ "$(head -1 "$doc/copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable format"
+holder=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
+grep -qxF "Copyright: $holder" "$doc/copyright" || fail "the copyright file does not name $holder"
+# The standalone licence paragraph, back to plain lines, against LICENSE after its copyright line.
+licence=$(awk '/^License: Expat$/ { n++; next } n == 2 && /^ / { print }' "$doc/copyright" |
+          sed -e 's/^ //' -e 's/^\.$//')
+[ -n "$licence" ] && [ "$licence" = "$(sed '1,/^Copyright (c) /d' "$root/LICENSE" | sed '1{/^$/d}')" ] ||
+  fail "the copyright file's licence text is not LICENSE's"
+gzip -dc "$doc/changelog.gz" | head -1 | grep -q "^vin-decoder ($version) " ||
+  fail "changelog.gz does not begin with version $version"
+echo "copyright: machine-readable, $holder, the MIT (Expat) licence; changelog.gz: $version"
+
+# lintian: no errors and no warnings; informational, pedantic and experimental tags only where
+# lintian-tags gives the reason (a tag listed there but no longer reported is an error too, so
+# that the list stays true).
+status=0
+lintian --display-info --display-experimental --pedantic --tag-display-limit 0 "$deb" \
+  >"$work/lintian.log" 2>"$work/lintian.err" || status=$?
+[ "$status" -le 1 ] || { cat "$work/lintian.err" >&2; fail "lintian ended with status $status"; }
+# Lines such as "I: vin-decoder: hardening-no-bindnow [usr/bin/vin]": the severity and the tag.
+reported=$(awk '/^[EWIPX]: / { print substr($1, 1, 1), $3 }' "$work/lintian.log" | sort -u)
+listed=$( (grep -v -e '^#' -e '^[[:space:]]*$' "$here/lintian-tags" || true) | awk '{ print $1 }' | sort -u)
+problems=()
+while read -r severity tag; do
+  [ -n "$tag" ] || continue
+  case $severity in
+    E|W) problems+=("$severity: $tag") ;;
+    *) grep -qxF "$tag" <<<"$listed" || problems+=("$severity: $tag, not listed in lintian-tags") ;;
+  esac
+done <<<"$reported"
+while read -r tag; do
+  [ -n "$tag" ] || continue
+  awk '{ print $2 }' <<<"$reported" | grep -qxF "$tag" ||
+    problems+=("$tag is listed in lintian-tags but lintian no longer reports it")
+done <<<"$listed"
+if [ ${#problems[@]} -gt 0 ]; then
+  cat "$work/lintian.log" >&2
+  fail "lintian: $(printf '%s; ' "${problems[@]}")"
+fi
+echo "lintian $(lintian --print-version): no errors, no warnings; listed tags: $(tr "\n" " " <<<"$listed")"

@@ -104,6 +104,7 @@ class GuideTest : public QObject {
         tabs->setCurrentIndex(11);
         int labels = 0;
         for (const vin::Page* page : vin::Pages()) {
+            window->sheet(*page);  // a page not shown yet is built when asked for
             QVERIFY(find<QLineEdit>(page->edit.data())->text().isEmpty());
             for (const vin::Row& row : page->rows) {
                 QCOMPARE(label(row.label.data()), qs(row.first));
@@ -148,8 +149,8 @@ class GuideTest : public QObject {
     }
 
     void upperCasingKeepsEveryPosition() {
-        auto* edit = find<QLineEdit>("Edit2");
         find<QTabWidget>("pcVin")->setCurrentIndex(1);
+        auto* edit = find<QLineEdit>("Edit2");
         edit->setFocus();
         typeText(edit, QStringLiteral("aßжё"));
         QCOMPARE(edit->text(), QStringLiteral("AßЖЁ"));
@@ -178,6 +179,7 @@ class GuideTest : public QObject {
     }
 
     void otherBoxesKeepALongPasteWhole() {
+        window->sheet(vin::kAudi);
         auto* edit = find<QLineEdit>("Edit1");
         QString text = QStringLiteral("WAUZZZ44ZMN012345");
         text += QString(100000 - text.size(), QChar('z'));
@@ -205,6 +207,7 @@ class GuideTest : public QObject {
 
     void eachLocationButtonShowsItsPagesNote() {
         for (const vin::Page* page : vin::Pages()) {
+            window->sheet(*page);
             auto* button = find<QPushButton>(page->button.data());
             QVERIFY(button != nullptr);
             const BoxSeen seen = closeMessageBox([button] { button->click(); });
@@ -219,11 +222,32 @@ class GuideTest : public QObject {
         }
     }
 
+    // Pages are built when first shown; the window opens in the size that it has with every
+    // page built, and keeps it while they are.
+    void startsInTheSizeItKeeps() {
+        const QSize size = window->size();
+        TfmGuide built;
+        built.buildAllPages();
+        built.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&built));
+        QCOMPARE(built.size(), size);
+        auto* tabs = find<QTabWidget>("pcVin");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            QCOMPARE(window->size(), size);
+        }
+    }
+
     void noResultTextIsCutOff() {
-        // Every label is wide enough for the widest caption it can show, and lies inside the
-        // window.
+        // Once the page decodes, every label is wide enough for the widest caption it can
+        // show, and lies inside the window, which keeps its size.
+        const QSize size = window->size();
         for (const vin::Page* page : vin::Pages()) {
             find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(page->sheet.data()));
+            QTest::keyClick(find<QLineEdit>(page->edit.data()), 'w');
+            QApplication::processEvents();  // the layout
+            QCOMPARE(window->size(), size);
             for (std::size_t i = 0; i < page->rows.size(); ++i) {
                 auto* result = find<QLabel>(page->rows[i].label.data());
                 for (const std::string& caption :

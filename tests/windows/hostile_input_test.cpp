@@ -15,6 +15,7 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "uppercase.h"
 #include "view.h"
 
 namespace {
@@ -45,6 +46,18 @@ QString vinOf(const vin::Page& page) {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (text.at(i).isSurrogate()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString hex(const QString& text) {
@@ -235,27 +248,60 @@ class HostileInputTest : public QObject {
         QTest::newRow("combining marks") << QStringLiteral("1\u0301J4GZ58SXVC123456");
         QTest::newRow("right-to-left marks") << QStringLiteral("\u202e1J4GZ58SXVC123456\u202c");
         QTest::newRow("outside the BMP") << QStringLiteral("\U0001F6001J4GZ58SXVC123456");
-        QTest::newRow("a pair cut at the limit") << QStringLiteral("1J4GZ58SXVC12345\U00010428");
+        QTest::newRow("a pair as the seventeenth") << QStringLiteral("1J4GZ58SXVC12345\U00010428");
+        QTest::newRow("a pair as the eighteenth") << QStringLiteral("1J4GZ58SXVC123456\U00010428");
+        QTest::newRow("pairs only") << QString::fromStdU32String(std::u32string(20, U'\U00010428'));
     }
     void jeepBoxCutsToSeventeen() {
         QFETCH(QString, pasted);
         QLineEdit* edit = showPage(vin::kJeep);
         edit->clear();
         paste(edit, pasted);
-        QCOMPARE(edit->text().size(), qsizetype(17));  // UTF-16 code units, as QLineEdit counts
-        QVERIFY(pasted.toUpper().startsWith(edit->text()) ||
-                pasted.startsWith(edit->text().left(16)));
+        // Seventeen characters (code points, as vindecode counts), the first of the paste.
+        QString upper = pasted;
+        UpperCaseValidator::toUpperInPlace(upper);
+        const QString expected = QString::fromStdU32String(upper.toStdU32String().substr(0, 17));
+        QCOMPARE(edit->text(), expected);
+        QVERIFY2(!hasLoneSurrogate(edit->text()), qPrintable(hex(edit->text())));
+        QVERIFY(!window->view()->memo()->toPlainText().contains(QChar(0xFFFD)));
         compareWithLibrary(vin::kJeep);
         if (QTest::currentTestFailed()) {
             return;
         }
         // Another key on a full box changes nothing.
         QTest::keyClick(edit, 'q');
-        QCOMPARE(edit->text().size(), qsizetype(17));
+        QCOMPARE(edit->text(), expected);
+        type(edit, QStringLiteral("\U00010428"));
+        QCOMPARE(edit->text(), expected);
         compareWithLibrary(vin::kJeep);
         if (QTest::currentTestFailed()) {
             return;
         }
+    }
+
+    // A character outside the Basic Multilingual Plane takes one of the seventeen places, typed
+    // or pasted, at the end or inside the text, and is kept or refused whole.
+    void jeepBoxCountsAPairAsOneCharacter() {
+        QLineEdit* edit = showPage(vin::kJeep);
+        const QString pair = QStringLiteral("\U0001F600");  // no case, so it stays as it is
+        edit->clear();
+        paste(edit, QStringLiteral("1J4GZ58SXVC12345"));
+        type(edit, pair);
+        QCOMPARE(edit->text(), QStringLiteral("1J4GZ58SXVC12345") + pair);
+        QCOMPARE(find<QLabel>("lbSerNum")->text(), QStringLiteral("C12345") + pair);
+        type(edit, pair);
+        QCOMPARE(edit->text(), QStringLiteral("1J4GZ58SXVC12345") + pair);
+
+        // Pasted inside a box of fifteen: the first pair fits, the second goes.
+        edit->clear();
+        paste(edit, QStringLiteral("1J4GZ58SXVC1234"));
+        edit->setCursorPosition(3);
+        paste(edit, pair + pair + pair);
+        QCOMPARE(edit->text(),
+                 QStringLiteral("1J4") + pair + pair + QStringLiteral("GZ58SXVC1234"));
+        QCOMPARE(edit->cursorPosition(), 3 + 4);
+        QVERIFY(!hasLoneSurrogate(edit->text()));
+        compareWithLibrary(vin::kJeep);
     }
 };
 

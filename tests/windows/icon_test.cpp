@@ -1,4 +1,5 @@
-// The window icon is compiled into the program at every size the desktop asks for.
+// The window icon is compiled into the program at every size the desktop asks for, and its
+// pixels are those of the PNGs that the icon theme gets.
 #include "icon.h"
 
 #include <QImage>
@@ -21,6 +22,12 @@ class IconTest : public QObject {
         // Drawn, not blank: its middle is opaque.
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
         QCOMPARE(vinApplicationIcon().pixmap(size, size).size(), QSize(size, size));
+        // The window icon's pixels, compiled in, are the PNG's.
+        QCOMPARE(vinApplicationIcon()
+                     .pixmap(size, size)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         QVERIFY(vinApplicationIcon().availableSizes().contains(QSize(size, size)));
     }
 };

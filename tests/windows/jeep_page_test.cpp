@@ -100,6 +100,25 @@ class JeepPageTest : public QObject {
         QCOMPARE(memoLines().at(2),
                  QStringLiteral("Модель: CHEROKEE (XJ) - полноприводный,  4-дверный"));
     }
+
+    // Six characters read in the layout before 1989, whose model lines have two-character keys:
+    // the one character at position 6 names none, though it is a model line from 1989.
+    void sixCharactersNameNoModelLine() {
+        auto* edit = find<QLineEdit>("edJeep");
+        QTest::keyClicks(edit, QStringLiteral("1j4gzw"));
+        QCOMPARE(edit->text(), QStringLiteral("1J4GZW"));
+        QCOMPARE(label("lbTruck"), QStringLiteral("нет данных"));
+        QCOMPARE(memoLines().size(), 10);
+        QCOMPARE(memoLines().at(2), QStringLiteral("Модель: нет данных"));
+        QCOMPARE(label("lbTransm"), QStringLiteral("автоматическая (раздаточная коробка NP231)"));
+        // The seventh character makes a key of two.
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QCOMPARE(label("lbTruck"), QStringLiteral("нет данных"));  // W7 is no key either
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QStringLiteral("87"));
+        QCOMPARE(label("lbTruck"), QStringLiteral("CJ-7"));
+    }
 };
 
 QTEST_MAIN(JeepPageTest)

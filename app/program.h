@@ -1,0 +1,37 @@
+// The program's command line:
+//   vin            the window, on the JEEP page
+//   vin VIN        the window on the page of the VIN's make, the VIN in its box and decoded
+//   vin --help     the usage, on standard output, without a window or a display
+//   vin --version  the version, likewise
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+class TfmGuide;
+
+namespace program {
+
+// The application's name and version, its desktop entry and its icon, once the application
+// object exists.
+void setUpApplication();
+// Sizes the window to its layout, centres it on its screen and shows it.
+void showCentred(QWidget& window);
+
+// "vin" and the version the build gives.
+QString versionText();
+QString helpText();
+
+// Answers --help and --version (-h too) on standard output before anything of Qt starts: the
+// exit status, or nothing when the arguments ask for the window.
+std::optional<int> answerWithoutWindow(int argc, char** argv);
+
+// The arguments that Qt has left (the program's name first): more than one, or an unknown
+// option, is a usage error, told in `message`, with the exit status to end with; one VIN opens
+// its page in the window. A VIN whose make cannot be told leaves the window as it is and is told
+// in `message` too, and the program goes on (nothing returned).
+std::optional<int> applyArguments(const QStringList& arguments, TfmGuide& window, QString& message);
+
+}  // namespace program

@@ -1,0 +1,190 @@
+// The program's command line. `vin VIN` opens the window on the page of the VIN's make with the
+// VIN in its box, decoded; a VIN whose make cannot be told leaves the usual window and says so
+// in one line. `vin --help` and `vin --version` answer without a window and without a display;
+// the built program is run for those, as a user would.
+#include "program.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QtTest>
+#include <optional>
+
+#include "guide.h"
+#include "pages.h"
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// An environment in which there is no display to open a window on.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(variable));
+    }
+    return environment;
+}
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runVin(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VIN_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+  private:
+    TfmGuide* window = nullptr;
+
+    template <typename T>
+    T* find(std::string_view name) {
+        T* widget = window->findChild<T*>(qs(name));
+        if (widget == nullptr) {
+            qFatal("no widget %.*s", int(name.size()), name.data());
+        }
+        return widget;
+    }
+
+  private slots:
+    void cleanup() {
+        delete window;
+        window = nullptr;
+    }
+
+    void startsOnThePageOfTheVin_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("page");  // the page shown
+        QTest::addColumn<QString>("box");   // what its box holds
+        QTest::addColumn<bool>("said");     // a line for standard error
+        QTest::addColumn<int>("status");    // -1: the program goes on
+        QTest::newRow("BMW") << QStringList{"WBSAK01000F123456"} << "bmw"
+                             << "WBSAK01000F123456" << false << -1;
+        QTest::newRow("Audi in lower case") << QStringList{"wauzzz44zmn012345"} << "audi"
+                                            << "WAUZZZ44ZMN012345" << false << -1;
+        QTest::newRow("JEEP, cut to 17") << QStringList{"1j4gz58sxvc1234567890"} << "jeep"
+                                         << "1J4GZ58SXVC123456" << false << -1;
+        QTest::newRow("Lada, with ß kept") << QStringList{"xta21083zk12345ß"} << "lada"
+                                           << "XTA21083ZK12345ß" << false << -1;
+        QTest::newRow("make unknown") << QStringList{"ZZZ1234"} << "jeep"
+                                      << "" << true << -1;
+        QTest::newRow("none") << QStringList{} << "jeep"
+                              << "" << false << -1;
+        QTest::newRow("two VINs") << QStringList{"WBSAK01000F123456", "WAUZZZ44ZMN012345"} << "jeep"
+                                  << "" << true << 2;
+        QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << "jeep"
+                                           << "" << true << 2;
+    }
+    void startsOnThePageOfTheVin() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, page);
+        QFETCH(QString, box);
+        QFETCH(bool, said);
+        QFETCH(int, status);
+        window = new TfmGuide;
+        QString message;
+        const std::optional<int> result =
+            program::applyArguments(QStringList{"vin"} + arguments, *window, message);
+        QCOMPARE(result.value_or(-1), status);
+        QCOMPARE(!message.isEmpty(), said);
+        QVERIFY(!message.contains(QChar('\n')));
+        if (said && status == -1) {
+            QVERIFY2(message.contains(arguments.first()), qPrintable(message));
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const vin::Page& shown = *vin::FindPage(page.toStdString());
+        QCOMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(), qs(shown.sheet));
+        auto* edit = find<QLineEdit>(shown.edit);
+        QCOMPARE(edit->text(), box);
+        QCOMPARE(edit->cursorPosition(), static_cast<int>(box.size()));
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        // Decoded; with no VIN the labels keep their first captions.
+        const std::u32string text = box.toStdU32String();
+        const vin::Result decoded = vin::Decode(shown, text);
+        for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+            QCOMPARE(find<QLabel>(shown.rows[i].label)->text(),
+                     box.isEmpty() ? qs(shown.rows[i].first)
+                                   : QString::fromStdString(vin::Render(decoded.labels[i])));
+        }
+    }
+
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << QStringLiteral("vin " VIN_VERSION "\n");
+        QTest::newRow("--help") << QStringList{"--help"} << program::helpText();
+        QTest::newRow("-h, after a VIN")
+            << QStringList{"WBSAK01000F123456", "-h"} << program::helpText();
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        const Run run = runVin(arguments, withoutDisplay());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, QString());
+        QVERIFY(out.startsWith(QStringLiteral("vin ")) ||
+                out.contains(QStringLiteral("vin [VIN]")));
+    }
+
+    void withoutADisplayTheWindowSaysSo() {
+        const Run run = runVin({QStringLiteral("WBSAK01000F123456")}, withoutDisplay());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err.count(QChar('\n')), 1);
+    }
+
+    // The running program: an unknown make is one line on standard error, and the window stays.
+    void anUnknownMakeIsOneLineAndTheWindowStays() {
+        QProcess process;
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VIN_PATH), {QStringLiteral("ZZZ1234")});
+        QVERIFY(process.waitForStarted());
+        QString err;
+        QElapsedTimer timer;
+        timer.start();
+        while (!err.contains(QChar('\n')) && timer.elapsed() < 10000) {
+            process.waitForReadyRead(100);
+            err += QString::fromUtf8(process.readAllStandardError());
+        }
+        QVERIFY(process.state() == QProcess::Running);
+        process.kill();
+        process.waitForFinished();
+        err += QString::fromUtf8(process.readAllStandardError());
+        err.remove(QRegularExpression(QStringLiteral("QStandardPaths: [^\n]*\n")));
+        QCOMPARE(err.count(QChar('\n')), 1);
+        QVERIFY2(err.startsWith(QStringLiteral("vin: ")) && err.contains(QStringLiteral("ZZZ1234")),
+                 qPrintable(err));
+    }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"
