@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -151,6 +152,7 @@ TfmGuide::TfmGuide(QWidget* parent)
         if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) {
             PageWidgets& widgets = pages_[static_cast<std::size_t>(index)];
             buildPage(widgets);
+            fitLabels(widgets);
             widgets.edit->setFocus();
         }
     });
@@ -446,6 +448,18 @@ void TfmGuide::placeHint(const PageWidgets& widgets) {
     widgets.hint->setGeometry(
         QRect(QPoint(edit.left(), edit.bottom() + 1), widgets.hint->sizeHint()));
     widgets.hint->raise();
+}
+
+bool TfmGuide::event(QEvent* event) {
+    // The page shown at start fits its labels once the window has painted, before the first
+    // keystroke needs them, so that neither the first paint nor the first key waits for it.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitLabels(pages_[static_cast<std::size_t>(pcVin->currentIndex())]);
+        });
+    }
+    return QWidget::event(event);
 }
 
 bool TfmGuide::eventFilter(QObject* watched, QEvent* event) {
