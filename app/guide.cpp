@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -133,10 +134,10 @@ TfmGuide::TfmGuide(QWidget* parent)
     // height that every page shares: the window opens in the size it keeps.
     const vin::Page* tallest = nullptr;
     for (const vin::Page* page : vin::Pages()) {
-        auto* sheet = new QWidget(pcVin);
-        sheet->setObjectName(qs(page->sheet));
-        pages_.push_back({.page = page, .sheet = sheet});
-        pcVin->addTab(sheet, qs(page->tab));
+        auto* tabSheet = new QWidget(pcVin);
+        tabSheet->setObjectName(qs(page->sheet));
+        pages_.push_back({.page = page, .sheet = tabSheet});
+        pcVin->addTab(tabSheet, qs(page->tab));
         if (page != &vin::kJeep && (tallest == nullptr || linesOf(*page) > linesOf(*tallest))) {
             tallest = page;
         }
@@ -151,6 +152,7 @@ TfmGuide::TfmGuide(QWidget* parent)
         if (index >= 0 && static_cast<std::size_t>(index) < pages_.size()) {
             PageWidgets& widgets = pages_[static_cast<std::size_t>(index)];
             buildPage(widgets);
+            fitLabels(widgets);
             widgets.edit->setFocus();
         }
     });
@@ -183,12 +185,12 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     widgets.built = true;
     const vin::Page& page = *widgets.page;
     const bool jeep = &page == &vin::kJeep;  // its own rows, a view button and a report
-    QWidget* sheet = widgets.sheet;
-    auto* layout = new QVBoxLayout(sheet);
+    QWidget* tabSheet = widgets.sheet;
+    auto* layout = new QVBoxLayout(tabSheet);
 
     // The edit box and the heading.
     auto* top = new QHBoxLayout;
-    auto* edit = new QLineEdit(sheet);
+    auto* edit = new QLineEdit(tabSheet);
     edit->setObjectName(qs(page.edit));
     // A line edit holds 32767 characters unless told otherwise. The JEEP box's limit counts
     // characters (code points), so the validator keeps it, not the line edit, which counts
@@ -205,7 +207,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     edit->setAccessibleName(qs(vin::EditName(page)));
     top->addWidget(edit);
 
-    auto* heading = plainLabel(qs(page.heading), sheet);
+    auto* heading = plainLabel(qs(page.heading), tabSheet);
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
     headingFont.setBold(true);
@@ -216,7 +218,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     top->addWidget(heading);
     top->addStretch(1);
     if (jeep) {
-        sbView = new QToolButton(sheet);
+        sbView = new QToolButton(tabSheet);
         sbView->setObjectName("sbView");
         sbView->setAutoRaise(true);
         sbView->setIcon(viewButtonIcon());
@@ -228,7 +230,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     layout->addLayout(top);
 
     // The frame with the rows and the location button.
-    auto* frame = new QFrame(sheet);
+    auto* frame = new QFrame(tabSheet);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* rows = new QGridLayout(frame);
     rows->setVerticalSpacing(2);
@@ -291,17 +293,17 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
 
     // The page's results as text: Ctrl+Shift+C anywhere on the page (the action is the shown
     // page's only, as only that page is visible), and the result frame's context menu.
-    widgets.copy = new QAction(qs(vin::kCopy), sheet);
+    widgets.copy = new QAction(qs(vin::kCopy), tabSheet);
     widgets.copy->setShortcut(QKeySequence(qs(vin::kCopyShortcut)));
     widgets.copy->setShortcutContext(Qt::WindowShortcut);
-    sheet->addAction(widgets.copy);
+    tabSheet->addAction(widgets.copy);
     frame->addAction(widgets.copy);
     frame->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(widgets.copy, &QAction::triggered, this, [this, &page] { copyResults(page); });
 
     // The hint to another page lies over the frame's top edge, outside the layout, so that it
     // takes no room and moves nothing when it shows.
-    widgets.hint = new LinkButton(sheet);
+    widgets.hint = new LinkButton(tabSheet);
     widgets.hint->setObjectName(qs(page.edit) + QStringLiteral("Hint"));
     widgets.hint->hide();
     connect(widgets.hint, &LinkButton::clicked, this, [this, &page] { followHint(page); });
@@ -319,8 +321,8 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
 
     // A page built while it is shown shows its widgets at once, not at the next turn of the
     // event loop.
-    if (sheet->isVisible()) {
-        for (QWidget* child : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (tabSheet->isVisible()) {
+        for (QWidget* child : tabSheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
                 child->show();
             }
@@ -446,6 +448,18 @@ void TfmGuide::placeHint(const PageWidgets& widgets) {
     widgets.hint->setGeometry(
         QRect(QPoint(edit.left(), edit.bottom() + 1), widgets.hint->sizeHint()));
     widgets.hint->raise();
+}
+
+bool TfmGuide::event(QEvent* event) {
+    // The page shown at start fits its labels once the window has painted, before the first
+    // keystroke needs them, so that neither the first paint nor the first key waits for it.
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitLabels(pages_[static_cast<std::size_t>(pcVin->currentIndex())]);
+        });
+    }
+    return QWidget::event(event);
 }
 
 bool TfmGuide::eventFilter(QObject* watched, QEvent* event) {

@@ -80,6 +80,7 @@ class TfmGuide : public QWidget {
     void KmSensorLabel2Click();
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -102,8 +103,9 @@ class TfmGuide : public QWidget {
     PageWidgets& widgetsOf(const vin::Page& page);
 
     // Makes every result label of the page as wide as the widest caption it can ever show, so
-    // that the window never has to grow or cut a text while the user types. Until the page
-    // first decodes, its labels show their first captions, which fit as they are.
+    // that the window never has to grow or cut a text while the user types: when the page is
+    // first shown (the start page: right after the first paint), and in any case before it
+    // first decodes. Until then its labels show their first captions, which fit as they are.
     void fitLabels(PageWidgets& widgets);
     // Runs the page's decoder over its edit box's text and shows the result.
     void decode(const vin::Page& page);
@@ -129,5 +131,6 @@ class TfmGuide : public QWidget {
     TfmView* fmView = nullptr;
     std::vector<PageWidgets> pages_;  // in tab order
     std::u32string text_;             // reused between keystrokes
+    bool painted_ = false;            // the window has had its first paint
     vin::Result result_;
 };

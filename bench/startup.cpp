@@ -202,6 +202,7 @@ int launcher(int runs) {
     std::vector<std::vector<double>> columns(7);
     std::vector<double> bare;
     std::vector<double> bareKiB;
+    std::vector<double> ratios;  // of each run's two processes, started one after the other
     std::string platform;
     std::printf(
         "run  start-up ms  bare window ms  peak KiB at paint  peak KiB  "
@@ -240,6 +241,7 @@ int launcher(int runs) {
         }
         bare.push_back(b[0]);
         bareKiB.push_back(b[1]);
+        ratios.push_back(v[0] / b[0]);
         std::printf("%3d  %11.1f  %14.1f  %17.0f  %8.0f  %14.1f, %-14.1f  %12.1f, %.1f\n",
                     run,
                     v[0],
@@ -253,7 +255,8 @@ int launcher(int runs) {
     }
     std::printf(
         "median of %d runs on %s: start-up to painted window %.1f ms, bare window %.1f ms, "
-        "ratio %.2f; peak memory %.1f MiB at the paint (bare window %.1f MiB), %.1f MiB after "
+        "ratio %.2f (median of the runs' own ratios %.2f); peak memory %.1f MiB at the paint (bare "
+        "window %.1f MiB), %.1f MiB after "
         "typing; keystroke to labels updated: Mercedes Benz %.1f us (slowest %.1f us), Nissan "
         "%.1f us (slowest %.1f us)\n",
         runs,
@@ -261,6 +264,7 @@ int launcher(int runs) {
         median(columns[0]),
         median(bare),
         median(columns[0]) / median(bare),
+        median(ratios),
         median(columns[1]) / 1024,
         median(bareKiB) / 1024,
         median(columns[2]) / 1024,

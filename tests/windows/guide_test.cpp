@@ -239,6 +239,23 @@ class GuideTest : public QObject {
         }
     }
 
+    // The page shown at start is ready for its widest captions soon after the window has
+    // painted, before a key is typed, so that the first key needs no measuring.
+    void theStartPageFitsItsCaptionsBeforeTheFirstKey() {
+        const vin::Page& page = vin::kJeep;
+        QTRY_VERIFY(find<QLabel>(page.rows[1].label.data())->width() > 200);
+        for (std::size_t i = 0; i < page.rows.size(); ++i) {
+            auto* result = find<QLabel>(page.rows[i].label.data());
+            for (const std::string& caption :
+                 vin::PossibleCaptions(page, static_cast<vin::LabelIndex>(i))) {
+                QVERIFY2(result->width() >= result->fontMetrics().horizontalAdvance(
+                                                QString::fromStdString(caption)),
+                         qPrintable(qs(page.rows[i].label) + ": " + qs(caption)));
+            }
+        }
+        QVERIFY(find<QLineEdit>("edJeep")->text().isEmpty());
+    }
+
     void noResultTextIsCutOff() {
         // Once the page decodes, every label is wide enough for the widest caption it can
         // show, and lies inside the window, which keeps its size.
