@@ -15,13 +15,10 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "support.h"
 #include "view.h"
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QAccessibleInterface* accessible(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -73,11 +70,7 @@ class AccessibilityTest : public QObject {
 
     template <typename T>
     T* find(std::string_view name) {
-        T* widget = window->findChild<T*>(qs(name));
-        if (widget == nullptr) {
-            qFatal("no widget %.*s", int(name.size()), name.data());
-        }
-        return widget;
+        return findNamed<T>(window, name);
     }
 
   private slots:

@@ -17,13 +17,10 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "support.h"
 #include "texts.h"
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Types any text, one key press per character (QTest::keyClicks takes Latin-1 only).
 void typeText(QWidget* widget, const QString& text) {
@@ -63,11 +60,7 @@ class CopyTest : public QObject {
 
     template <typename T>
     T* find(std::string_view name) {
-        T* widget = window->findChild<T*>(qs(name));
-        if (widget == nullptr) {
-            qFatal("no widget %.*s", int(name.size()), name.data());
-        }
-        return widget;
+        return findNamed<T>(window, name);
     }
     QLineEdit* showPage(const vin::Page& page) {
         find<QTabWidget>("pcVin")->setCurrentWidget(window->sheet(page));

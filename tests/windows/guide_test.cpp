@@ -12,12 +12,9 @@
 #include <QtTest>
 
 #include "pages.h"
+#include "support.h"
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // What a message box showed, captured while it was open.
 struct BoxSeen {

@@ -12,13 +12,10 @@
 #include "guide.h"
 #include "linkbutton.h"
 #include "pages.h"
+#include "support.h"
 #include "texts.h"
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const vin::Page* pageNamed(const QString& name) {
     return name.isEmpty() ? nullptr : vin::FindPage(name.toStdString());
@@ -35,11 +32,7 @@ class HintTest : public QObject {
 
     template <typename T>
     T* find(std::string_view name) {
-        T* widget = window->findChild<T*>(qs(name));
-        if (widget == nullptr) {
-            qFatal("no widget %.*s", int(name.size()), name.data());
-        }
-        return widget;
+        return findNamed<T>(window, name);
     }
     QLineEdit* showPage(const vin::Page& page) {
         find<QTabWidget>("pcVin")->setCurrentWidget(window->sheet(page));

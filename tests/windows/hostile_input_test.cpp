@@ -15,6 +15,7 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "support.h"
 #include "uppercase.h"
 #include "view.h"
 
@@ -42,10 +43,6 @@ QString vinOf(const vin::Page& page) {
         }
     }
     return {};
-}
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool hasLoneSurrogate(const QString& text) {
@@ -78,11 +75,7 @@ class HostileInputTest : public QObject {
 
     template <typename T>
     T* find(std::string_view name) {
-        T* widget = window->findChild<T*>(qs(name));
-        if (widget == nullptr) {
-            qFatal("no widget %.*s", int(name.size()), name.data());
-        }
-        return widget;
+        return findNamed<T>(window, name);
     }
 
     QLineEdit* showPage(const vin::Page& page) {

@@ -14,12 +14,9 @@
 
 #include "guide.h"
 #include "pages.h"
+#include "support.h"
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // An environment in which there is no display to open a window on.
 QProcessEnvironment withoutDisplay() {
@@ -62,11 +59,7 @@ class ProgramTest : public QObject {
 
     template <typename T>
     T* find(std::string_view name) {
-        T* widget = window->findChild<T*>(qs(name));
-        if (widget == nullptr) {
-            qFatal("no widget %.*s", int(name.size()), name.data());
-        }
-        return widget;
+        return findNamed<T>(window, name);
     }
 
   private slots:
