@@ -12,25 +12,14 @@ shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(100000 1000000)
 
+# shellcheck source=bench/vin_mix.sh
+. "$(dirname "$0")/vin_mix.sh"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for count in "${counts[@]}"; do
-    awk -v n="$count" 'BEGIN {
-        srand(1)
-        split("WAU WBA WBS XTA VAZ WDB SJN JN1 VSK W0L VSX VSS TMB JT WVW 1VW YV1 XLB 1J 4J", starts, " ")
-        chars = "ABCDEFGHJKLMNPRSTUVWXYZ0123456789"
-        for (i = 0; i < n; i++) {
-            if (i % 5 == 0) {
-                printf "WAUZZZ44ZMN%06d\n", i % 1000000
-                continue
-            }
-            vin = starts[i % 20 + 1]
-            while (length(vin) < 17)
-                vin = vin substr(chars, int(rand() * 33) + 1, 1)
-            print vin
-        }
-    }' >"$work/vins.txt"
+    vins "$count" >"$work/vins.txt"
 
     echo "$count VINs, $(wc -c <"$work/vins.txt") bytes"
     echo "command: $vindecode --format xlsx -o out.xlsx <vins.txt"
