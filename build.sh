@@ -14,8 +14,8 @@ esac
 
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core)
-# vindecode's workbooks.
-packages+=(libxlsxwriter-dev)
+# vindecode's workbooks (libxlsxwriter links zlib, whose -dev package it does not pull in).
+packages+=(libxlsxwriter-dev zlib1g-dev)
 # The icon's PNGs, the Debian package and its check.
 packages+=(librsvg2-bin dpkg-dev file desktop-file-utils)
 if [ "$mode" = test ]; then
