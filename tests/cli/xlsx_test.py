@@ -364,6 +364,7 @@ class XlsxTest(unittest.TestCase):
         os.mkdir(locked)
         os.chmod(locked, 0o555)
         command = [VINDECODE]
+        nobody_cannot_run = None
         if os.geteuid() == 0:
             # A copy of the program where nobody may run it (the build tree may be private).
             bin_dir = tempfile.mkdtemp(prefix="vindecode-bin-")
@@ -373,8 +374,15 @@ class XlsxTest(unittest.TestCase):
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                        os.path.join(bin_dir, os.path.basename(VINDECODE))]
             os.chmod(self.dir, 0o755)
+            # Where nobody cannot run programs at all (a root folder of mode 0700, as in a
+            # chroot made with mktemp -d), there is nothing to learn from the check.
+            probe = subprocess.run(command + ["--version"], capture_output=True)
+            if probe.returncode != 0:
+                nobody_cannot_run = probe.stderr.decode(errors="replace").strip()
         for fmt in ["xlsx", "text"]:
             with self.subTest(format=fmt, to="no permission"):
+                if nobody_cannot_run is not None:
+                    self.skipTest("nobody cannot run the program here: " + nobody_cannot_run)
                 name = os.path.join(locked, "out." + fmt)
                 check(subprocess.run(command + ["-f", fmt, "-o", name, "WAU"],
                                      capture_output=True), name)
