@@ -5,7 +5,8 @@ Run it on a display with a session bus, for example under Xvfb:
 
     xvfb-run -a dbus-run-session -- tools/atspi-check.py build/app/vin
 
-It needs Debian's python3-pyatspi and at-spi2-core. It starts the program with accessibility on,
+It needs Debian's python3-pyatspi and at-spi2-core (and xvfb, xauth and dbus-daemon for the
+command above); the test atspi_check runs it so. It starts the program with accessibility on,
 prints the tree of the main window, and checks that every page tab, edit box, label and button
 that shows has a name. Then, on every page, it opens the page by its tab, sets a VIN through the
 edit box's editable text, reads the result labels (name: the field, text: the value) and compares
