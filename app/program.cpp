@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <array>
 #include <cstdio>
 
 #include "guide.h"
@@ -17,6 +18,20 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The letter of a C0 control character's short escape (\a, \e, ...), or 0 for the \xHH form.
+constexpr std::array<char, 0x20> kShortEscapes = [] {
+    std::array<char, 0x20> letters{};
+    letters['\a'] = 'a';
+    letters['\b'] = 'b';
+    letters['\t'] = 't';
+    letters['\n'] = 'n';
+    letters['\v'] = 'v';
+    letters['\f'] = 'f';
+    letters['\r'] = 'r';
+    letters[0x1B] = 'e';
+    return letters;
+}();
+
 QString escaped(const QString& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     QString out;
@@ -25,37 +40,13 @@ QString escaped(const QString& text) {
         const char16_t u = c.unicode();
         if (u >= 0x20 && (u < 0x7F || u > 0x9F)) {
             out += c;
-            continue;
-        }
-        switch (u) {
-            case '\a':
-                out += QStringLiteral("\\a");
-                break;
-            case '\b':
-                out += QStringLiteral("\\b");
-                break;
-            case '\t':
-                out += QStringLiteral("\\t");
-                break;
-            case '\n':
-                out += QStringLiteral("\\n");
-                break;
-            case '\v':
-                out += QStringLiteral("\\v");
-                break;
-            case '\f':
-                out += QStringLiteral("\\f");
-                break;
-            case '\r':
-                out += QStringLiteral("\\r");
-                break;
-            case 0x1B:
-                out += QStringLiteral("\\e");
-                break;
-            default:
-                out += QStringLiteral("\\x");
-                out += QChar(kHex[u >> 4]);
-                out += QChar(kHex[u & 0xF]);
+        } else if (u < 0x20 && kShortEscapes[u] != 0) {
+            out += QChar('\\');
+            out += QChar(kShortEscapes[u]);
+        } else {
+            out += QStringLiteral("\\x");
+            out += QChar(kHex[u >> 4]);
+            out += QChar(kHex[u & 0xF]);
         }
     }
     return out;
