@@ -28,6 +28,8 @@ if [ "$mode" = test ]; then
   packages+=(python3)
   # Readers of vindecode's workbooks in its tests.
   packages+=(python3-openpyxl libreoffice-calc-nogui)
+  # The accessibility check (tools/atspi-check.py) on a virtual display with a session bus.
+  packages+=(xvfb xauth dbus-daemon at-spi2-core python3-pyatspi)
   # The package check runs lintian on the built package.
   packages+=(lintian)
 fi

@@ -1,25 +1,67 @@
 #include <QApplication>
+#include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "guide.h"
 #include "program.h"
 
 namespace {
 
-// Qt aborts when it finds no display; say so plainly instead.
-bool haveDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && *platform != '\0') {
-        return true;
+// Qt ends the program with abort() when it cannot open a display (none named, or one it cannot
+// reach, on any platform). While the application connects, its messages are held back: a fatal
+// one becomes this one line and status 1, and otherwise the held ones go on to Qt's handler.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+struct Held {
+    QtMessageHandler qtHandler = nullptr;
+    std::mutex mutex;
+    std::vector<HeldMessage> messages;
+};
+
+Held& held() {
+    static Held held;
+    return held;
+}
+
+const char* orNull(const QByteArray& text) {
+    return text.isNull() ? nullptr : text.constData();
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "vin: нет дисплея (DISPLAY или WAYLAND_DISPLAY не задан или недоступен), "
+            "окно не открыть\n",
+            stderr);
+        std::fflush(stdout);
+        std::_Exit(1);
     }
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return true;
-        }
+    const std::lock_guard lock(held().mutex);
+    held().messages.push_back(
+        {type, context.file, context.line, context.function, context.category, text});
+}
+
+void createApplication(std::optional<QApplication>& app, int& argc, char** argv) {
+    held().qtHandler = qInstallMessageHandler(holdMessage);
+    app.emplace(argc, argv);
+    qInstallMessageHandler(held().qtHandler);
+    const std::lock_guard lock(held().mutex);
+    for (const HeldMessage& message : held().messages) {
+        const QMessageLogContext context(
+            orNull(message.file), message.line, orNull(message.function), orNull(message.category));
+        held().qtHandler(message.type, context, message.text);
     }
-    return false;
+    held().messages.clear();
 }
 
 void sayLine(const QString& message) {
@@ -29,22 +71,22 @@ void sayLine(const QString& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // --help and --version need neither a window nor a display.
-    if (const std::optional<int> status = program::answerWithoutWindow(argc, argv)) {
+    // The options are read before Qt starts: --help, --version and usage errors need neither a
+    // window nor a display, and Qt reads none of the arguments (so "--" ends the options for it
+    // too).
+    const QStringList given = program::givenArguments(argc, argv);
+    if (const std::optional<int> status = program::answerWithoutWindow(given)) {
         return *status;
     }
-    if (!haveDisplay()) {
-        std::fputs("vin: нет дисплея (не задан DISPLAY или WAYLAND_DISPLAY), окно не открыть\n",
-                   stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    int qtArgc = 1;
+    createApplication(app, qtArgc, argv);
     program::setUpApplication();
 
     TfmGuide fmGuide;
     QString message;
-    const std::optional<int> status =
-        program::applyArguments(QApplication::arguments(), fmGuide, message);
+    const std::optional<int> status = program::applyArguments(
+        QStringList{QApplication::applicationFilePath()} + given, fmGuide, message);
     if (!message.isEmpty()) {
         sayLine(message);
     }

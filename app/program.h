@@ -1,6 +1,7 @@
 // The program's command line:
 //   vin            the window, on the JEEP page
 //   vin VIN        the window on the page of the VIN's make, the VIN in its box and decoded
+//   vin -- VIN     the same for a VIN that begins with "-"
 //   vin --help     the usage, on standard output, without a window or a display
 //   vin --version  the version, likewise
 #pragma once
@@ -24,14 +25,18 @@ void showCentred(QWidget& window);
 QString versionText();
 QString helpText();
 
-// Answers --help and --version (-h too) on standard output before anything of Qt starts: the
-// exit status, or nothing when the arguments ask for the window.
-std::optional<int> answerWithoutWindow(int argc, char** argv);
+// The arguments as given, without the program's name.
+QStringList givenArguments(int argc, char** argv);
 
-// The arguments that Qt has left (the program's name first): more than one, or an unknown
-// option, is a usage error, told in `message`, with the exit status to end with; one VIN opens
-// its page in the window. A VIN whose make cannot be told leaves the window as it is and is told
-// in `message` too, and the program goes on (nothing returned).
+// Answers before anything of Qt starts: --help and --version (-h too) on standard output, and a
+// usage error (an unknown option, more than one VIN) in one line on standard error. The exit
+// status, or nothing when the arguments ask for the window. "--" ends the options.
+std::optional<int> answerWithoutWindow(const QStringList& given);
+
+// The arguments (the program's name first): a usage error is told in `message`, with the exit
+// status to end with; one VIN opens its page in the window. A VIN whose make cannot be told
+// leaves the window as it is and is told in `message` too, and the program goes on (nothing
+// returned). Control characters of an argument are shown escaped (\e, \a, \x7f) in `message`.
 std::optional<int> applyArguments(const QStringList& arguments, TfmGuide& window, QString& message);
 
 }  // namespace program

@@ -5,7 +5,8 @@ Run it on a display with a session bus, for example under Xvfb:
 
     xvfb-run -a dbus-run-session -- tools/atspi-check.py build/app/vin
 
-It needs Debian's python3-pyatspi and at-spi2-core. It starts the program with accessibility on,
+It needs Debian's python3-pyatspi and at-spi2-core (and xvfb, xauth and dbus-daemon for the
+command above); the test atspi_check runs it so. It starts the program with accessibility on,
 prints the tree of the main window, and checks that every page tab, edit box, label and button
 that shows has a name. Then, on every page, it opens the page by its tab, sets a VIN through the
 edit box's editable text, reads the result labels (name: the field, text: the value) and compares
@@ -17,6 +18,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -134,7 +136,7 @@ def windows(app):
 
 
 def find_vindecode(vin):
-    here = os.path.dirname(os.path.abspath(vin))
+    here = os.path.dirname(os.path.realpath(vin))
     for candidate in (
         os.path.join(here, "vindecode"),
         os.path.join(here, "..", "cli", "vindecode"),
@@ -145,11 +147,13 @@ def find_vindecode(vin):
 
 
 def expected_values(vindecode, make, vin):
+    """The captions of the page's labels, in the order of its rows, as vindecode decodes them."""
     out = subprocess.run(
-        [vindecode, "--make", make, "--format", "json", vin],
+        [vindecode, "--make", make, "--format", "labels", vin],
         check=True,
         capture_output=True,
         text=True,
+        timeout=10,
     ).stdout
     return list(json.loads(out)["labels"].values())
 
@@ -165,33 +169,58 @@ def result_labels(page):
     return pairs
 
 
+class OutOfTime(Exception):
+    pass
+
+
+def out_of_time(signum, frame):
+    raise OutOfTime()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("program", help="the desktop program, e.g. build/app/vin")
     parser.add_argument("--vindecode", help="vindecode for the expected results")
+    parser.add_argument(
+        "--timeout", type=int, default=120, help="seconds for the whole run (default: 120)"
+    )
     args = parser.parse_args()
-    vindecode = args.vindecode or find_vindecode(args.program)
+    program_path = shutil.which(args.program)
+    if program_path is None:
+        sys.exit(f"atspi-check: {args.program}: no such program")
+    vindecode = args.vindecode or find_vindecode(program_path)
     if vindecode is None:
         sys.exit("atspi-check: vindecode not found; give --vindecode")
 
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    program = subprocess.Popen([args.program], env=env)
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(args.timeout)
+    program = subprocess.Popen([program_path], env=env, stdin=subprocess.DEVNULL)
     try:
-        app = wait_for(
-            lambda: next(
-                (a for a in children(pyatspi.Registry.getDesktop(0)) if a.name == "vin"), None
-            ),
-            15,
-        )
+
+        def on_the_bus():
+            if program.poll() is not None:
+                sys.exit(f"atspi-check: the program ended with status {program.returncode}")
+            desktop = pyatspi.Registry.getDesktop(0)
+            return next((a for a in children(desktop) if a.name == "vin"), None)
+
+        app = wait_for(on_the_bus, 15)
         if app is None:
             sys.exit("atspi-check: the program did not appear on the accessibility bus")
         main_window = wait_for(lambda: next(iter(windows(app)), None))
         # The window reaches the bus before its pages show.
         wait_for(lambda: main_window and find(main_window, pyatspi.ROLE_TEXT))
         run_checks(app, main_window, vindecode)
+    except OutOfTime:
+        sys.exit(f"atspi-check: not done after {args.timeout} s")
     finally:
+        signal.alarm(0)
         program.terminate()
-        program.wait(10)
+        try:
+            program.wait(5)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
 
     print()
     if failures:
@@ -244,16 +273,13 @@ def run_checks(app, window, vindecode):
         wait_for(lambda: text_of(edit) == vin.upper())
         check(text_of(edit) == vin.upper(), f"the edit box holds {text_of(edit)!r}")
         page = edit.parent
-        results = wait_for(
-            lambda: [t for _, t in result_labels(page)]
-            == expected_values(vindecode, make, vin.upper())
-            and result_labels(page)
-        )
+        expected = expected_values(vindecode, make, vin.upper())
+        wait_for(lambda: [t for _, t in result_labels(page)] == expected)
         results = result_labels(page)
         for name, text in results:
             print(f"       {name}: {text}")
         check(
-            [t for _, t in results] == expected_values(vindecode, make, vin.upper()),
+            [t for _, t in results] == expected,
             f"{len(results)} result labels read as vindecode decodes {vin.upper()}",
         )
         button = find(

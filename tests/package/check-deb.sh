@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree and checks it unpacked, without installing it:
-# its dependencies, computed from the binaries, name the Qt 6 libraries; the unpacked vindecode
-# decodes a VIN and vin starts; the desktop entry is valid and names a program and an icon that
-# the package holds; the manual pages are there; the copyright file is machine-readable and
-# holds LICENSE, the changelog names this version; lintian reports no error and no warning, and
-# every other tag it reports is one that lintian-tags (beside this script) lists with its reason.
+# Builds the Debian package from the build tree (with umask 000) and checks it unpacked, without
+# installing it: every folder is 0755 and every file 0644 or 0755; its dependencies, computed
+# from the binaries, name the Qt 6 libraries; the unpacked vindecode decodes a VIN and vin
+# starts; the desktop entry is valid and names a program and an icon that the package holds; the
+# manual pages are there; the copyright file is machine-readable and holds LICENSE, the
+# changelog names this version; lintian reports no error and no warning, and every other tag it
+# reports is one that lintian-tags (beside this script) lists with its reason.
 #   check-deb.sh CPACK CPACK_CONFIG VERSION
 set -euo pipefail
 cpack=$1 config=$2 version=$3
@@ -18,7 +19,8 @@ fail() {
   exit 1
 }
 
-if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
+# Built with nothing masked, so that a mode the build leaves to the umask shows as 0777 or 0666.
+if ! (umask 000 && "$cpack" -G DEB --config "$config" -B "$work/out") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   fail "cpack -G DEB"
 fi
@@ -37,6 +39,14 @@ done
 
 outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
+
+# Folders 0755, files 0644, or 0755 for programs.
+modes=$(dpkg-deb -c "$deb" | awk '
+  /^d/ && $1 != "drwxr-xr-x" { print }
+  /^-/ && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" { print }
+  !/^[-dl]/ { print }')
+[ -z "$modes" ] || fail "modes other than 0755 for folders and 0644 or 0755 for files: $modes"
+echo "modes: folders 0755, files 0644 or 0755 (built with umask 000)"
 
 dpkg-deb -x "$deb" "$work/root"
 usr=$work/root/usr

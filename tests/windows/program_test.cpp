@@ -90,6 +90,17 @@ class ProgramTest : public QObject {
                                   << "" << true << 2;
         QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << "jeep"
                                            << "" << true << 2;
+        QTest::newRow("an unknown option after a VIN")
+            << QStringList{"WBSAK01000F123456", "-x"} << "jeep"
+            << "" << true << 2;
+        QTest::newRow("-- then a VIN") << QStringList{"--", "WBSAK01000F123456"} << "bmw"
+                                       << "WBSAK01000F123456" << false << -1;
+        QTest::newRow("-- then a dash") << QStringList{"--", "-x"} << "jeep"
+                                        << "" << true << -1;
+        QTest::newRow("-- then --") << QStringList{"--", "--"} << "jeep"
+                                    << "" << true << -1;
+        QTest::newRow("-- alone") << QStringList{"--"} << "jeep"
+                                  << "" << false << -1;
     }
     void startsOnThePageOfTheVin() {
         QFETCH(QStringList, arguments);
@@ -105,7 +116,8 @@ class ProgramTest : public QObject {
         QCOMPARE(!message.isEmpty(), said);
         QVERIFY(!message.contains(QChar('\n')));
         if (said && status == -1) {
-            QVERIFY2(message.contains(arguments.first()), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("«%1»").arg(arguments.last())),
+                     qPrintable(message));
         }
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -126,6 +138,33 @@ class ProgramTest : public QObject {
         }
     }
 
+    // What the user gave is shown in a message with its control characters escaped, so that
+    // it cannot move the cursor, retitle the terminal or begin a line of its own.
+    void messagesShowControlCharactersEscaped_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a terminal's title") << QStringList{"\x1b]0;pwned\a"} << "\\e]0;pwned\\a";
+        QTest::newRow("line ends and a tab") << QStringList{"ZZ\r\nЖ\t"} << "ZZ\\r\\nЖ\\t";
+        QTest::newRow("other C0 and DEL") << QStringList{"\x01\x1f\x7f"} << "\\x01\\x1f\\x7f";
+        QTest::newRow("C1") << QStringList{QStringLiteral("A\u0085\u009b")} << "A\\x85\\x9b";
+        QTest::newRow("letters beyond ASCII kept")
+            << QStringList{QStringLiteral("\u00a0ÄЖ€")} << QStringLiteral("\u00a0ÄЖ€");
+        QTest::newRow("an unknown option") << QStringList{"-\x1b[2J"} << "-\\e[2J";
+        QTest::newRow("after --") << QStringList{"--", "-\b"} << "-\\b";
+    }
+    void messagesShowControlCharactersEscaped() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        window = new TfmGuide;
+        QString message;
+        program::applyArguments(QStringList{"vin"} + arguments, *window, message);
+        QVERIFY2(message.contains(QStringLiteral("«%1»").arg(shown)), qPrintable(message));
+        for (const QChar c : message) {
+            QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F),
+                     qPrintable(message));
+        }
+    }
+
     void helpAndVersionNeedNoDisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("out");
@@ -143,14 +182,59 @@ class ProgramTest : public QObject {
         QCOMPARE(run.out, out);
         QCOMPARE(run.err, QString());
         QVERIFY(out.startsWith(QStringLiteral("vin ")) ||
-                out.contains(QStringLiteral("vin [VIN]")));
+                out.contains(QStringLiteral("vin [--] [VIN]")));
     }
 
+    // No display, or one that cannot be reached, is one line and status 1, not Qt's abort; the
+    // options are read first, so a usage error is told as such without a display.
+    void withoutADisplayTheWindowSaysSo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");  // NAME=VALUE added to one without a display
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");  // how the line begins
+        const QString noDisplay = QStringLiteral("vin: нет дисплея");
+        const QString unknown = QStringLiteral("vin: неизвестный параметр «");
+        const QStringList vin{QStringLiteral("WBSAK01000F123456")};
+        QTest::newRow("none") << vin << QStringList{} << 1 << noDisplay;
+        QTest::newRow("DISPLAY unreachable")
+            << vin << QStringList{"DISPLAY=:999"} << 1 << noDisplay;
+        QTest::newRow("xcb asked, DISPLAY unreachable")
+            << vin << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:999"} << 1 << noDisplay;
+        QTest::newRow("WAYLAND_DISPLAY unreachable")
+            << vin << QStringList{"WAYLAND_DISPLAY=vin-nowhere", "XDG_SESSION_TYPE=wayland"} << 1
+            << noDisplay;
+        QTest::newRow("wayland asked, WAYLAND_DISPLAY unreachable")
+            << vin << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=vin-nowhere"} << 1
+            << noDisplay;
+        QTest::newRow("-h after -- is a VIN")
+            << QStringList{"--", "-h"} << QStringList{} << 1 << noDisplay;
+        QTest::newRow("an unknown option")
+            << QStringList{"--frobnicate"} << QStringList{} << 2 << unknown;
+        QTest::newRow("an unknown option, DISPLAY unreachable")
+            << QStringList{"-x", "WBSAK01000F123456"} << QStringList{"DISPLAY=:999"} << 2
+            << unknown;
+        QTest::newRow("two VINs") << QStringList{"WBSAK01000F123456", "WAUZZZ44ZMN012345"}
+                                  << QStringList{"DISPLAY=:999"} << 2
+                                  << QStringLiteral("vin: ожидается не больше одного номера");
+        QTest::newRow("an escape in an unknown option")
+            << QStringList{"-\x1b]0;pwned\a"} << QStringList{} << 2
+            << QStringLiteral("vin: неизвестный параметр «-\\e]0;pwned\\a»");
+    }
     void withoutADisplayTheWindowSaysSo() {
-        const Run run = runVin({QStringLiteral("WBSAK01000F123456")}, withoutDisplay());
-        QCOMPARE(run.status, 1);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QProcessEnvironment given = withoutDisplay();
+        for (const QString& variable : environment) {
+            given.insert(variable.section(QChar('='), 0, 0), variable.section(QChar('='), 1));
+        }
+        const Run run = runVin(arguments, given);
+        QCOMPARE(run.status, status);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err.count(QChar('\n')), 1);
+        QVERIFY2(run.err.startsWith(said) && run.err.count(QChar('\n')) == 1 &&
+                     run.err.endsWith(QChar('\n')),
+                 qPrintable(run.err));
     }
 
     // The running program: an unknown make is one line on standard error, and the window stays.
