@@ -395,13 +395,20 @@
     dialog.showModal();
   }
 
+  // The note as the library flows it: a paragraph element per paragraph.
   function showNote(entry, opener) {
-    document.getElementById('note-text').textContent = entry.note.replace(/\r/g, '\n');
+    const paragraphs = entry.note.map((text) => element('p', null, text));
+    document.getElementById('note-text').replaceChildren(...paragraphs);
     showModal(document.getElementById('note'), opener);
   }
 
+  // The view opens at the report's start, the caret before its first line, as the window's
+  // does (a value set from script leaves the caret at its end, where the focus would scroll).
   function showView(opener) {
+    const memo = document.getElementById('view-memo');
+    memo.setSelectionRange(0, 0);
     showModal(document.getElementById('view'), opener);
+    memo.scrollTop = 0;
   }
 
   function sizeView(full) {

@@ -279,6 +279,26 @@ class Conformance(unittest.TestCase):
 
 # ---- Behaviour -----------------------------------------------------------------------------
 
+# Where a page's hint lies, and whether anything else of the page moves when it is taken away.
+HINT_PLACE = '''
+const panel = document.getElementById('panel-' + arguments[0]);
+const hint = panel.querySelector('.hint');
+const rect = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+const others = [...panel.querySelectorAll('.top > *, .frame > :not(.hint), .row, .caption, .value,'
+                                          + ' .actions button')].filter(e => !e.hidden);
+const shown = hint.hidden ? null : rect(hint);
+const before = others.map(rect);
+hint.hidden = !hint.hidden;
+const after = others.map(rect);
+hint.hidden = !hint.hidden;
+const overlaps = (r) => r[0] < shown[2] - 0.5 && shown[0] < r[2] - 0.5 &&
+                        r[1] < shown[3] - 0.5 && shown[1] < r[3] - 0.5;
+return {hint: shown, frame: rect(panel.querySelector('.frame')), text: hint.textContent,
+        moved: before.some((r, i) => r.some((v, k) => v !== after[i][k])),
+        covered: shown ? others.filter(e => overlaps(rect(e))).map(e => e.className) : []};
+'''
+
+
 class Behaviour(unittest.TestCase):
 
     def setUp(self):
@@ -411,8 +431,8 @@ class Behaviour(unittest.TestCase):
         is_open, title, text, ok = self.note_state()
         self.assertTrue(is_open)
         self.assertEqual((title, ok), ('Информация', 'OK'))
+        self.assertTrue(text.startswith('У всех моделей AUDI идентификационный номер'), text)
         self.assertNotIn('\r', text)
-        self.assertGreater(text.count('\n'), 0)
         self.assertEqual(self.active_id(), 'note-ok')
         self.driver.find_element(By.ID, 'note-ok').click()
         self.assertFalse(self.note_state()[0])
@@ -428,17 +448,41 @@ class Behaviour(unittest.TestCase):
         self.driver.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertFalse(self.note_state()[0])
 
-    def test_notes_are_the_makes_notes(self):
-        # Each page's note, with its carriage returns as line breaks, as vindecode --note has it.
+    def test_notes_flow_as_paragraphs(self):
+        # Each page's note (vindecode --note gives the system's text, hard-wrapped) flows as
+        # paragraphs: an empty line parts them; inside one, a line break is a blank, a word
+        # hyphenated across it is whole again, and only a numbered item starts a line.
         import subprocess
+        notes = {}
         for page in registry():
             self.driver.find_element(By.ID, 'tab-' + page['name']).click()
             self.driver.find_element(By.CSS_SELECTOR, '#panel-%s .location' % page['name']).click()
-            shown = self.note_state()[2]
+            shown = self.script('return [...document.querySelectorAll("#note-text > p")]'
+                                '.map(p => p.textContent)')
+            self.assertEqual(self.note_state()[2], ''.join(shown))
             self.driver.find_element(By.ID, 'note-ok').click()
-            expected = subprocess.run([ARGS.vindecode, '--note', page['name']],
-                                      stdout=subprocess.PIPE, check=True).stdout.decode()
-            self.assertEqual(shown, expected.rstrip('\n'), page['name'])
+            note = subprocess.run([ARGS.vindecode, '--note', page['name']],
+                                  stdout=subprocess.PIPE, check=True).stdout.decode()
+            blocks = [b for b in re.split(r'\n\s*\n', note.strip('\n')) if b.strip()]
+            self.assertEqual(len(shown), len(blocks), page['name'])
+            for paragraph, block in zip(shown, blocks):
+                self.assertEqual(re.findall(r'\n(?!\d+\. )', paragraph), [], paragraph)
+                self.assertNotIn('  ', paragraph)
+                # The same words: nothing lost, nothing doubled.
+                self.assertEqual(re.sub(r'[\s-]', '', paragraph), re.sub(r'[\s-]', '', block))
+            notes[page['name']] = '\n\n'.join(shown)
+        for name, present, absent in (
+                ('bmw', 'после окт. 1982г. идентификационный номер находится в водосточном '
+                        'желобке над моторным щитом.', 'идентифи-'),
+                ('bmw', 'до янв. 1983г. и 6-ой серии', 'и  6'),
+                ('seat', 'на вертикальной поверхности', 'верти-'),
+                ('volkswagen', 'Corrado идентификационный номер', 'идентификацион-'),
+                ('lada', 'номер - выбит на коробке воздухопритока', 'ко-'),
+                ('opel', 'Kadett D-E, Ascona C, Vectra и Omega идентификационный', 'Omega \n'),
+                ('jeep', 'Jeep Cherokee:\n1. В левом нижнем углу лобового стекла, специальное '
+                         'окошко.\n2. Под капотом', 'бумажка.\n\n\n')):
+            self.assertIn(present, notes[name])
+            self.assertNotIn(absent, notes[name])
 
     def view_state(self):
         return self.script('''const d = document.getElementById('view');
@@ -476,6 +520,66 @@ class Behaviour(unittest.TestCase):
         box('jeep').send_keys(Keys.BACKSPACE)
         record = vindecode(ARGS.vindecode, 'jeep', ['1J4GZ58S5VC12345'])[0]
         self.assertEqual(self.view_state()[3].split('\n'), record['report'])
+
+    def test_detailed_view_opens_at_the_start_of_its_report(self):
+        # On a phone the report is longer than the view: it opens at its first line, the caret
+        # before it, whatever was scrolled before.
+        for width in (360, 1280):
+            BROWSER.width(width)
+            BROWSER.open(site_url('#jeep/1J4GZ58S5VC123456'))
+            opener = self.driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open')
+            for _ in range(2):
+                opener.click()
+                top, height, client, caret, focused = self.script(
+                    'const m = document.getElementById("view-memo");'
+                    'return [m.scrollTop, m.scrollHeight, m.clientHeight, m.selectionEnd,'
+                    '        document.activeElement === m];')
+                self.assertEqual((top, caret, focused), (0, 0, True), width)
+                if width == 360:
+                    self.assertGreater(height, client + 50)  # it does scroll
+                self.script('const m = document.getElementById("view-memo");'
+                            'm.setSelectionRange(m.value.length, m.value.length);'
+                            'm.scrollTop = m.scrollHeight;')
+                self.driver.find_element(By.ID, 'view-close').click()
+                box('jeep').send_keys(Keys.BACKSPACE, '7')
+
+    def test_hint_takes_no_room(self):
+        # The hint lies over the frame's top edge: when it comes, nothing in the page moves, and
+        # it covers nothing. At 360 pixels every make's hint is one line inside the frame.
+        vins = {page['name']: next(t for t in literal_texts(page['name'])
+                                   if len(t) == 17 and ' ' not in t) for page in registry()}
+        for width in (360, 1280):
+            BROWSER.width(width)
+            for target, vin in vins.items():
+                source = 'bmw' if target == 'audi' else 'audi'
+                BROWSER.open(site_url('#%s/%s' % (source, vin)))
+                state = self.script(HINT_PLACE, source)
+                where = '%d px, %s on %s' % (width, target, source)
+                self.assertIsNotNone(state['hint'], where)
+                self.assertEqual(state['text'], 'Это VIN %s: открыть страницу' % next(
+                    p['tab'] for p in registry() if p['name'] == target), where)
+                self.assertFalse(state['moved'], where)
+                self.assertEqual(state['covered'], [], where)
+                left, top, right, bottom = state['hint']
+                frame = state['frame']
+                self.assertLess(top, frame[1], where)
+                self.assertGreater(bottom, frame[1] + 1, where)
+                self.assertGreaterEqual(left, frame[0], where)
+                self.assertLessEqual(right, frame[2] + 0.5, where)
+                self.assertLessEqual(bottom - top, 24.5, where)  # one line
+        # Typed, as a user meets it: the rows stay where they were.
+        rows = ('return [...document.querySelectorAll("#panel-audi .row")]'
+                '.map(r => r.getBoundingClientRect().top)')
+        for width in (360, 1280):
+            BROWSER.width(width)
+            BROWSER.open(site_url('#audi'))
+            box('audi').send_keys('wd')
+            before = self.script(rows)
+            box('audi').send_keys('b')
+            self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, '#panel-audi .hint')
+                            .is_displayed())
+            self.assertEqual(self.script(rows), before, width)
+        BROWSER.width(1280)
 
     def wait_for_hash(self, expected):
         for _ in range(200):
