@@ -322,9 +322,16 @@
 
   // ---- The address: #page/text --------------------------------------------------------------
 
+  // The text as UTF-8 can carry it: a lone surrogate, which a box may hold but no UTF-8 encodes,
+  // becomes U+FFFD, as the library's UTF-8 makes it.
+  function wellFormed(text) {
+    return typeof text.toWellFormed === 'function' ? text.toWellFormed()
+      : text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd');
+  }
+
   function address() {
     const page = pages[current];
-    const text = page.box.value;
+    const text = wellFormed(page.box.value);
     const hash = '#' + page.entry.name + (text === '' ? '' : '/' + encodeURIComponent(text));
     if (location.hash === hash) {
       return;

@@ -222,6 +222,12 @@ def set_clipboard(text):
         raise AssertionError('the clipboard took no text')
 
 
+def utf16(text):
+    """The text's UTF-16 code units, lone surrogates as they are."""
+    data = text.encode('utf-16-le', 'surrogatepass')
+    return [int.from_bytes(data[i:i + 2], 'little') for i in range(0, len(data), 2)]
+
+
 def values(name, driver=None):
     return (driver or BROWSER.driver).execute_script(SHOWN, name)
 
@@ -616,6 +622,39 @@ class Behaviour(unittest.TestCase):
                 break
             time.sleep(0.02)
         self.assertEqual(values('seat')['box'], 'VSSZZZ6KZ1R123456')
+
+    def lone_surrogates_in_the_box(self):
+        # A lone surrogate cannot travel to the browser in JSON: the text goes as UTF-16 units.
+        insert = ('const b = document.getElementById("vin-audi"); b.focus(); b.select();'
+                  'document.execCommand("insertText", false, String.fromCharCode(...arguments));'
+                  'return [...b.value].map(c => c.codePointAt(0));')
+        BROWSER.open(site_url('#audi/WAUZZZ44ZMN012345'))
+        held = self.script(insert, *utf16('W\udc00A\ud800\U0001F697'))
+        self.assertEqual(held, [0x57, 0xDC00, 0x41, 0xD800, 0x1F697])
+        self.wait_for_hash('#audi/W%EF%BF%BDA%EF%BF%BD%F0%9F%9A%97')
+        self.assertEqual(BROWSER.errors(), [])
+        # Typed, and the page left before the pause is over: the address still follows.
+        self.script(insert, *utf16('WAU\ud800'))
+        self.driver.get('about:blank')
+        self.driver.back()
+        BROWSER.wait_ready()
+        self.assertEqual(self.script('return location.hash'), '#audi/WAU%EF%BF%BD')
+        self.assertEqual(values('audi')['box'], 'WAU\ufffd')
+
+    def test_lone_surrogate_goes_into_the_address(self):
+        # A box can hold half of a surrogate pair, which no UTF-8 encodes: the address takes
+        # U+FFFD in its place, with the browser's String.prototype.toWellFormed and without it.
+        self.assertTrue(self.script('return "toWellFormed" in String.prototype'))
+        self.lone_surrogates_in_the_box()
+        script = self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+            'source': 'delete String.prototype.toWellFormed;'})['identifier']
+        try:
+            BROWSER.open(site_url())
+            self.assertFalse(self.script('return "toWellFormed" in String.prototype'))
+            self.lone_surrogates_in_the_box()
+        finally:
+            self.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                        {'identifier': script})
 
     def test_garbage_addresses(self):
         jeep_empty = None
