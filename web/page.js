@@ -508,5 +508,5 @@
     }
   }
 
-  VinModule().then(start);
+  Promise.resolve(VinModule()).then(start);
 })();

@@ -9,7 +9,8 @@ Conformance: every page decodes a table of texts (the texts of its make's decode
 edge cases, and a few hundred generated texts), pasted, typed or set through the box's own input
 event; every value shown must equal what vindecode says for the box's text. Behaviour: the box
 (upper case, caret, the JEEP limit), tabs, the dialogs, the address, the hint, the copy, the
-offline reload. Layout at 360 and 1280 CSS pixels. Accessibility: axe-core over every page, light
+offline reload; the page under its Content-Security-Policy, from the file system and over http.
+Layout at 360 and 1280 CSS pixels. Accessibility: axe-core over every page, light
 and dark, and once over a page with planted faults, which it must find.
 """
 
@@ -763,6 +764,81 @@ class Behaviour(unittest.TestCase):
             self.assertGreaterEqual(attributes[5], 44)  # CSS pixels: room for a thumb
 
 
+class Policy(unittest.TestCase):
+    """The page's Content-Security-Policy: strict, and the page works under it from the file
+    system and over http."""
+
+    # Collects the policy's reports from the document's start, before any script of the page.
+    COLLECT = ('window.violations = [];'
+               'document.addEventListener("securitypolicyviolation", e => window.violations.push('
+               'e.effectiveDirective + " " + e.blockedURI));')
+
+    def test_policy_is_strict(self):
+        with open(os.path.join(ARGS.site, 'index.html'), encoding='utf-8') as file:
+            html = file.read()
+        metas = re.findall(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)
+        self.assertEqual(len(metas), 1)
+        self.assertLess(html.index(metas[0]), html.index('<script'))
+        directives = {d.split()[0]: d.split()[1:] for d in metas[0].split(';') if d.strip()}
+        for name, sources in (('default-src', ["'none'"]), ('object-src', ["'none'"]),
+                              ('base-uri', ["'none'"]), ('form-action', ["'none'"]),
+                              ('script-src', ["'self'", "'wasm-unsafe-eval'"]),
+                              ('style-src', ["'self'"])):
+            self.assertEqual(directives.get(name), sources, name)
+        for sources in directives.values():
+            self.assertLessEqual(set(sources), {"'self'", "'none'", "'wasm-unsafe-eval'"})
+
+    def test_page_works_under_it_from_file_and_over_http(self):
+        server = Server(ARGS.site)
+        browser = Browser()
+        driver = browser.driver
+        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': self.COLLECT})
+        try:
+            for base in (site_url(), server.url):
+                browser.open(base + '#audi/WAUZZZ44ZMN012345')
+                # Decode, follow a hint, open the note and the view, copy.
+                driver.find_element(By.ID, 'vin-audi').send_keys(Keys.BACKSPACE, '5')
+                self.assertEqual(values('audi', driver)['values'],
+                                 labels_of('audi', vindecode(ARGS.vindecode, 'audi',
+                                                             ['WAUZZZ44ZMN012345'])[0]))
+                clear_and_type(driver.find_element(By.ID, 'vin-audi'), 'wbsak01000f123456')
+                driver.find_element(By.CSS_SELECTOR, '#panel-audi .hint').click()
+                self.assertEqual(values('bmw', driver)['box'], 'WBSAK01000F123456')
+                driver.find_element(By.CSS_SELECTOR, '#panel-bmw .location').click()
+                driver.find_element(By.ID, 'note-ok').click()
+                self.assertFalse(driver.execute_script(
+                    'return document.getElementById("note").open'))
+                driver.find_element(By.ID, 'tab-jeep').click()
+                driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open').click()
+                driver.find_element(By.ID, 'view-size').click()
+                driver.find_element(By.ID, 'view-close').click()
+                driver.find_element(By.CSS_SELECTOR, '#panel-jeep .copy').click()
+                time.sleep(0.3)  # the address
+                self.assertEqual(driver.execute_script('return window.violations'), [], base)
+                self.assertEqual(browser.errors(), [], base)
+                # The policy is in force: an inline script and a picture from elsewhere are
+                # refused, and reported.
+                driver.execute_script('''
+                    const s = document.createElement('script');
+                    s.textContent = 'window.inline = true';
+                    document.head.append(s);
+                    const i = document.createElement('img');
+                    i.src = 'http://127.0.0.1:9/picture.png';
+                    document.body.append(i);''')
+                for _ in range(100):
+                    if len(driver.execute_script('return window.violations')) >= 2:
+                        break
+                    time.sleep(0.02)
+                self.assertIsNone(driver.execute_script('return window.inline'))
+                self.assertEqual(sorted(driver.execute_script('return window.violations')),
+                                 ['img-src http://127.0.0.1:9/picture.png',
+                                  'script-src-elem inline'], base)
+                browser.errors()
+        finally:
+            server.stop()
+            browser.quit()
+
+
 class Offline(unittest.TestCase):
     """Served over http, the page installs its worker and reloads with the server gone."""
 
@@ -831,7 +907,7 @@ class Requests(unittest.TestCase):
 LONGEST = '''
 const done = arguments[arguments.length - 1];
 const [index] = arguments;
-VinModule().then(m => {
+Promise.resolve(VinModule()).then(m => {
   const read = (address) => new TextDecoder().decode(
       m.HEAPU8.subarray(address, address + m._vin_output_size()));
   const panel = document.querySelectorAll('[role=tabpanel]')[index];
