@@ -557,8 +557,10 @@ class Behaviour(unittest.TestCase):
                                    if len(t) == 17 and ' ' not in t) for page in registry()}
         for width in (360, 1280):
             BROWSER.width(width)
-            for target, vin in vins.items():
-                source = 'bmw' if target == 'audi' else 'audi'
+            # On the JEEP page, whose heading takes two lines at 360 pixels, the longest hint.
+            pairs = [('bmw' if target == 'audi' else 'audi', target) for target in vins]
+            for source, target in pairs + [('jeep', 'mercedes')]:
+                vin = vins[target]
                 BROWSER.open(site_url('#%s/%s' % (source, vin)))
                 state = self.script(HINT_PLACE, source)
                 where = '%d px, %s on %s' % (width, target, source)
