@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "note.h"
 #include "pages.h"
 #include "texts.h"
 #include "upper_case.h"
@@ -116,7 +117,14 @@ void Page(const vin::Page& page) {
     Pair("editName", vin::EditName(page));
     Pair("maxLength", page.max_length);
     Pair("separator", page.separator);
-    Pair("note", page.note);
+    // The location note as paragraphs that the page wraps to its own width.
+    Key("note");
+    out.push_back('[');
+    for (const std::string& paragraph : vin::NoteParagraphs(page.note)) {
+        Item();
+        Quoted(paragraph);
+    }
+    out.push_back(']');
     Key("report");
     // The page that writes a report has the detailed view.
     out.append(&page == &vin::kJeep ? "true" : "false");

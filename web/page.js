@@ -322,9 +322,16 @@
 
   // ---- The address: #page/text --------------------------------------------------------------
 
+  // The text as UTF-8 can carry it: a lone surrogate, which a box may hold but no UTF-8 encodes,
+  // becomes U+FFFD, as the library's UTF-8 makes it.
+  function wellFormed(text) {
+    return typeof text.toWellFormed === 'function' ? text.toWellFormed()
+      : text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd');
+  }
+
   function address() {
     const page = pages[current];
-    const text = page.box.value;
+    const text = wellFormed(page.box.value);
     const hash = '#' + page.entry.name + (text === '' ? '' : '/' + encodeURIComponent(text));
     if (location.hash === hash) {
       return;
@@ -395,13 +402,20 @@
     dialog.showModal();
   }
 
+  // The note as the library flows it: a paragraph element per paragraph.
   function showNote(entry, opener) {
-    document.getElementById('note-text').textContent = entry.note.replace(/\r/g, '\n');
+    const paragraphs = entry.note.map((text) => element('p', null, text));
+    document.getElementById('note-text').replaceChildren(...paragraphs);
     showModal(document.getElementById('note'), opener);
   }
 
+  // The view opens at the report's start, the caret before its first line, as the window's
+  // does (a value set from script leaves the caret at its end, where the focus would scroll).
   function showView(opener) {
+    const memo = document.getElementById('view-memo');
+    memo.setSelectionRange(0, 0);
     showModal(document.getElementById('view'), opener);
+    memo.scrollTop = 0;
   }
 
   function sizeView(full) {
@@ -494,5 +508,5 @@
     }
   }
 
-  VinModule().then(start);
+  Promise.resolve(VinModule()).then(start);
 })();

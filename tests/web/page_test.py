@@ -9,7 +9,8 @@ Conformance: every page decodes a table of texts (the texts of its make's decode
 edge cases, and a few hundred generated texts), pasted, typed or set through the box's own input
 event; every value shown must equal what vindecode says for the box's text. Behaviour: the box
 (upper case, caret, the JEEP limit), tabs, the dialogs, the address, the hint, the copy, the
-offline reload. Layout at 360 and 1280 CSS pixels. Accessibility: axe-core over every page, light
+offline reload; the page under its Content-Security-Policy, from the file system and over http.
+Layout at 360 and 1280 CSS pixels. Accessibility: axe-core over every page, light
 and dark, and once over a page with planted faults, which it must find.
 """
 
@@ -222,6 +223,12 @@ def set_clipboard(text):
         raise AssertionError('the clipboard took no text')
 
 
+def utf16(text):
+    """The text's UTF-16 code units, lone surrogates as they are."""
+    data = text.encode('utf-16-le', 'surrogatepass')
+    return [int.from_bytes(data[i:i + 2], 'little') for i in range(0, len(data), 2)]
+
+
 def values(name, driver=None):
     return (driver or BROWSER.driver).execute_script(SHOWN, name)
 
@@ -278,6 +285,26 @@ class Conformance(unittest.TestCase):
 
 
 # ---- Behaviour -----------------------------------------------------------------------------
+
+# Where a page's hint lies, and whether anything else of the page moves when it is taken away.
+HINT_PLACE = '''
+const panel = document.getElementById('panel-' + arguments[0]);
+const hint = panel.querySelector('.hint');
+const rect = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+const others = [...panel.querySelectorAll('.top > *, .frame > :not(.hint), .row, .caption, .value,'
+                                          + ' .actions button')].filter(e => !e.hidden);
+const shown = hint.hidden ? null : rect(hint);
+const before = others.map(rect);
+hint.hidden = !hint.hidden;
+const after = others.map(rect);
+hint.hidden = !hint.hidden;
+const overlaps = (r) => r[0] < shown[2] - 0.5 && shown[0] < r[2] - 0.5 &&
+                        r[1] < shown[3] - 0.5 && shown[1] < r[3] - 0.5;
+return {hint: shown, frame: rect(panel.querySelector('.frame')), text: hint.textContent,
+        moved: before.some((r, i) => r.some((v, k) => v !== after[i][k])),
+        covered: shown ? others.filter(e => overlaps(rect(e))).map(e => e.className) : []};
+'''
+
 
 class Behaviour(unittest.TestCase):
 
@@ -411,8 +438,8 @@ class Behaviour(unittest.TestCase):
         is_open, title, text, ok = self.note_state()
         self.assertTrue(is_open)
         self.assertEqual((title, ok), ('Информация', 'OK'))
+        self.assertTrue(text.startswith('У всех моделей AUDI идентификационный номер'), text)
         self.assertNotIn('\r', text)
-        self.assertGreater(text.count('\n'), 0)
         self.assertEqual(self.active_id(), 'note-ok')
         self.driver.find_element(By.ID, 'note-ok').click()
         self.assertFalse(self.note_state()[0])
@@ -428,17 +455,41 @@ class Behaviour(unittest.TestCase):
         self.driver.switch_to.active_element.send_keys(Keys.SPACE)
         self.assertFalse(self.note_state()[0])
 
-    def test_notes_are_the_makes_notes(self):
-        # Each page's note, with its carriage returns as line breaks, as vindecode --note has it.
+    def test_notes_flow_as_paragraphs(self):
+        # Each page's note (vindecode --note gives the system's text, hard-wrapped) flows as
+        # paragraphs: an empty line parts them; inside one, a line break is a blank, a word
+        # hyphenated across it is whole again, and only a numbered item starts a line.
         import subprocess
+        notes = {}
         for page in registry():
             self.driver.find_element(By.ID, 'tab-' + page['name']).click()
             self.driver.find_element(By.CSS_SELECTOR, '#panel-%s .location' % page['name']).click()
-            shown = self.note_state()[2]
+            shown = self.script('return [...document.querySelectorAll("#note-text > p")]'
+                                '.map(p => p.textContent)')
+            self.assertEqual(self.note_state()[2], ''.join(shown))
             self.driver.find_element(By.ID, 'note-ok').click()
-            expected = subprocess.run([ARGS.vindecode, '--note', page['name']],
-                                      stdout=subprocess.PIPE, check=True).stdout.decode()
-            self.assertEqual(shown, expected.rstrip('\n'), page['name'])
+            note = subprocess.run([ARGS.vindecode, '--note', page['name']],
+                                  stdout=subprocess.PIPE, check=True).stdout.decode()
+            blocks = [b for b in re.split(r'\n\s*\n', note.strip('\n')) if b.strip()]
+            self.assertEqual(len(shown), len(blocks), page['name'])
+            for paragraph, block in zip(shown, blocks):
+                self.assertEqual(re.findall(r'\n(?!\d+\. )', paragraph), [], paragraph)
+                self.assertNotIn('  ', paragraph)
+                # The same words: nothing lost, nothing doubled.
+                self.assertEqual(re.sub(r'[\s-]', '', paragraph), re.sub(r'[\s-]', '', block))
+            notes[page['name']] = '\n\n'.join(shown)
+        for name, present, absent in (
+                ('bmw', 'после окт. 1982г. идентификационный номер находится в водосточном '
+                        'желобке над моторным щитом.', 'идентифи-'),
+                ('bmw', 'до янв. 1983г. и 6-ой серии', 'и  6'),
+                ('seat', 'на вертикальной поверхности', 'верти-'),
+                ('volkswagen', 'Corrado идентификационный номер', 'идентификацион-'),
+                ('lada', 'номер - выбит на коробке воздухопритока', 'ко-'),
+                ('opel', 'Kadett D-E, Ascona C, Vectra и Omega идентификационный', 'Omega \n'),
+                ('jeep', 'Jeep Cherokee:\n1. В левом нижнем углу лобового стекла, специальное '
+                         'окошко.\n2. Под капотом', 'бумажка.\n\n\n')):
+            self.assertIn(present, notes[name])
+            self.assertNotIn(absent, notes[name])
 
     def view_state(self):
         return self.script('''const d = document.getElementById('view');
@@ -477,6 +528,68 @@ class Behaviour(unittest.TestCase):
         record = vindecode(ARGS.vindecode, 'jeep', ['1J4GZ58S5VC12345'])[0]
         self.assertEqual(self.view_state()[3].split('\n'), record['report'])
 
+    def test_detailed_view_opens_at_the_start_of_its_report(self):
+        # On a phone the report is longer than the view: it opens at its first line, the caret
+        # before it, whatever was scrolled before.
+        for width in (360, 1280):
+            BROWSER.width(width)
+            BROWSER.open(site_url('#jeep/1J4GZ58S5VC123456'))
+            opener = self.driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open')
+            for _ in range(2):
+                opener.click()
+                top, height, client, caret, focused = self.script(
+                    'const m = document.getElementById("view-memo");'
+                    'return [m.scrollTop, m.scrollHeight, m.clientHeight, m.selectionEnd,'
+                    '        document.activeElement === m];')
+                self.assertEqual((top, caret, focused), (0, 0, True), width)
+                if width == 360:
+                    self.assertGreater(height, client + 50)  # it does scroll
+                self.script('const m = document.getElementById("view-memo");'
+                            'm.setSelectionRange(m.value.length, m.value.length);'
+                            'm.scrollTop = m.scrollHeight;')
+                self.driver.find_element(By.ID, 'view-close').click()
+                box('jeep').send_keys(Keys.BACKSPACE, '7')
+
+    def test_hint_takes_no_room(self):
+        # The hint lies over the frame's top edge: when it comes, nothing in the page moves, and
+        # it covers nothing. At 360 pixels every make's hint is one line inside the frame.
+        vins = {page['name']: next(t for t in literal_texts(page['name'])
+                                   if len(t) == 17 and ' ' not in t) for page in registry()}
+        for width in (360, 1280):
+            BROWSER.width(width)
+            # On the JEEP page, whose heading takes two lines at 360 pixels, the longest hint.
+            pairs = [('bmw' if target == 'audi' else 'audi', target) for target in vins]
+            for source, target in pairs + [('jeep', 'mercedes')]:
+                vin = vins[target]
+                BROWSER.open(site_url('#%s/%s' % (source, vin)))
+                state = self.script(HINT_PLACE, source)
+                where = '%d px, %s on %s' % (width, target, source)
+                self.assertIsNotNone(state['hint'], where)
+                self.assertEqual(state['text'], 'Это VIN %s: открыть страницу' % next(
+                    p['tab'] for p in registry() if p['name'] == target), where)
+                self.assertFalse(state['moved'], where)
+                self.assertEqual(state['covered'], [], where)
+                left, top, right, bottom = state['hint']
+                frame = state['frame']
+                self.assertLess(top, frame[1], where)
+                self.assertGreater(bottom, frame[1] + 1, where)
+                self.assertGreaterEqual(left, frame[0], where)
+                self.assertLessEqual(right, frame[2] + 0.5, where)
+                self.assertLessEqual(bottom - top, 24.5, where)  # one line
+        # Typed, as a user meets it: the rows stay where they were.
+        rows = ('return [...document.querySelectorAll("#panel-audi .row")]'
+                '.map(r => r.getBoundingClientRect().top)')
+        for width in (360, 1280):
+            BROWSER.width(width)
+            BROWSER.open(site_url('#audi'))
+            box('audi').send_keys('wd')
+            before = self.script(rows)
+            box('audi').send_keys('b')
+            self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, '#panel-audi .hint')
+                            .is_displayed())
+            self.assertEqual(self.script(rows), before, width)
+        BROWSER.width(1280)
+
     def wait_for_hash(self, expected):
         for _ in range(200):
             if self.script('return location.hash') == expected:
@@ -512,6 +625,39 @@ class Behaviour(unittest.TestCase):
                 break
             time.sleep(0.02)
         self.assertEqual(values('seat')['box'], 'VSSZZZ6KZ1R123456')
+
+    def lone_surrogates_in_the_box(self):
+        # A lone surrogate cannot travel to the browser in JSON: the text goes as UTF-16 units.
+        insert = ('const b = document.getElementById("vin-audi"); b.focus(); b.select();'
+                  'document.execCommand("insertText", false, String.fromCharCode(...arguments));'
+                  'return [...b.value].map(c => c.codePointAt(0));')
+        BROWSER.open(site_url('#audi/WAUZZZ44ZMN012345'))
+        held = self.script(insert, *utf16('W\udc00A\ud800\U0001F697'))
+        self.assertEqual(held, [0x57, 0xDC00, 0x41, 0xD800, 0x1F697])
+        self.wait_for_hash('#audi/W%EF%BF%BDA%EF%BF%BD%F0%9F%9A%97')
+        self.assertEqual(BROWSER.errors(), [])
+        # Typed, and the page left before the pause is over: the address still follows.
+        self.script(insert, *utf16('WAU\ud800'))
+        self.driver.get('about:blank')
+        self.driver.back()
+        BROWSER.wait_ready()
+        self.assertEqual(self.script('return location.hash'), '#audi/WAU%EF%BF%BD')
+        self.assertEqual(values('audi')['box'], 'WAU\ufffd')
+
+    def test_lone_surrogate_goes_into_the_address(self):
+        # A box can hold half of a surrogate pair, which no UTF-8 encodes: the address takes
+        # U+FFFD in its place, with the browser's String.prototype.toWellFormed and without it.
+        self.assertTrue(self.script('return "toWellFormed" in String.prototype'))
+        self.lone_surrogates_in_the_box()
+        script = self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+            'source': 'delete String.prototype.toWellFormed;'})['identifier']
+        try:
+            BROWSER.open(site_url())
+            self.assertFalse(self.script('return "toWellFormed" in String.prototype'))
+            self.lone_surrogates_in_the_box()
+        finally:
+            self.driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                                        {'identifier': script})
 
     def test_garbage_addresses(self):
         jeep_empty = None
@@ -620,6 +766,81 @@ class Behaviour(unittest.TestCase):
             self.assertGreaterEqual(attributes[5], 44)  # CSS pixels: room for a thumb
 
 
+class Policy(unittest.TestCase):
+    """The page's Content-Security-Policy: strict, and the page works under it from the file
+    system and over http."""
+
+    # Collects the policy's reports from the document's start, before any script of the page.
+    COLLECT = ('window.violations = [];'
+               'document.addEventListener("securitypolicyviolation", e => window.violations.push('
+               'e.effectiveDirective + " " + e.blockedURI));')
+
+    def test_policy_is_strict(self):
+        with open(os.path.join(ARGS.site, 'index.html'), encoding='utf-8') as file:
+            html = file.read()
+        metas = re.findall(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)
+        self.assertEqual(len(metas), 1)
+        self.assertLess(html.index(metas[0]), html.index('<script'))
+        directives = {d.split()[0]: d.split()[1:] for d in metas[0].split(';') if d.strip()}
+        for name, sources in (('default-src', ["'none'"]), ('object-src', ["'none'"]),
+                              ('base-uri', ["'none'"]), ('form-action', ["'none'"]),
+                              ('script-src', ["'self'", "'wasm-unsafe-eval'"]),
+                              ('style-src', ["'self'"])):
+            self.assertEqual(directives.get(name), sources, name)
+        for sources in directives.values():
+            self.assertLessEqual(set(sources), {"'self'", "'none'", "'wasm-unsafe-eval'"})
+
+    def test_page_works_under_it_from_file_and_over_http(self):
+        server = Server(ARGS.site)
+        browser = Browser()
+        driver = browser.driver
+        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': self.COLLECT})
+        try:
+            for base in (site_url(), server.url):
+                browser.open(base + '#audi/WAUZZZ44ZMN012345')
+                # Decode, follow a hint, open the note and the view, copy.
+                driver.find_element(By.ID, 'vin-audi').send_keys(Keys.BACKSPACE, '5')
+                self.assertEqual(values('audi', driver)['values'],
+                                 labels_of('audi', vindecode(ARGS.vindecode, 'audi',
+                                                             ['WAUZZZ44ZMN012345'])[0]))
+                clear_and_type(driver.find_element(By.ID, 'vin-audi'), 'wbsak01000f123456')
+                driver.find_element(By.CSS_SELECTOR, '#panel-audi .hint').click()
+                self.assertEqual(values('bmw', driver)['box'], 'WBSAK01000F123456')
+                driver.find_element(By.CSS_SELECTOR, '#panel-bmw .location').click()
+                driver.find_element(By.ID, 'note-ok').click()
+                self.assertFalse(driver.execute_script(
+                    'return document.getElementById("note").open'))
+                driver.find_element(By.ID, 'tab-jeep').click()
+                driver.find_element(By.CSS_SELECTOR, '#panel-jeep .view-open').click()
+                driver.find_element(By.ID, 'view-size').click()
+                driver.find_element(By.ID, 'view-close').click()
+                driver.find_element(By.CSS_SELECTOR, '#panel-jeep .copy').click()
+                time.sleep(0.3)  # the address
+                self.assertEqual(driver.execute_script('return window.violations'), [], base)
+                self.assertEqual(browser.errors(), [], base)
+                # The policy is in force: an inline script and a picture from elsewhere are
+                # refused, and reported.
+                driver.execute_script('''
+                    const s = document.createElement('script');
+                    s.textContent = 'window.inline = true';
+                    document.head.append(s);
+                    const i = document.createElement('img');
+                    i.src = 'http://127.0.0.1:9/picture.png';
+                    document.body.append(i);''')
+                for _ in range(100):
+                    if len(driver.execute_script('return window.violations')) >= 2:
+                        break
+                    time.sleep(0.02)
+                self.assertIsNone(driver.execute_script('return window.inline'))
+                self.assertEqual(sorted(driver.execute_script('return window.violations')),
+                                 ['img-src http://127.0.0.1:9/picture.png',
+                                  'script-src-elem inline'], base)
+                browser.errors()
+        finally:
+            server.stop()
+            browser.quit()
+
+
 class Offline(unittest.TestCase):
     """Served over http, the page installs its worker and reloads with the server gone."""
 
@@ -688,7 +909,7 @@ class Requests(unittest.TestCase):
 LONGEST = '''
 const done = arguments[arguments.length - 1];
 const [index] = arguments;
-VinModule().then(m => {
+Promise.resolve(VinModule()).then(m => {
   const read = (address) => new TextDecoder().decode(
       m.HEAPU8.subarray(address, address + m._vin_output_size()));
   const panel = document.querySelectorAll('[role=tabpanel]')[index];
