@@ -595,8 +595,14 @@ class XlsxTest(unittest.TestCase):
                                  env=dict(os.environ, ASAN_OPTIONS=options))
         child.stdin.write(b"WAUZZZ44ZMN012345\n")
         child.stdin.flush()
-        for _ in range(500):
-            if os.listdir(self.dir):
+        # Until it waits for the next line, its temporary file in place (the library's own
+        # temporary files are unlinked as soon as they are made, but are there for a moment).
+        asleep = 0
+        for _ in range(1000):
+            with open("/proc/%d/stat" % child.pid) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            asleep = asleep + 1 if state == "S" and len(os.listdir(self.dir)) == 1 else 0
+            if asleep == 5:
                 break
             time.sleep(0.01)
         self.assertEqual(len(os.listdir(self.dir)), 1, "no temporary file")
