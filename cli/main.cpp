@@ -420,10 +420,11 @@ int Run(int argc, char** argv, bool input_closed) {
         return kSomeErrors;
     }
     Target target(options.output);
+    constexpr std::string_view kNoTerminal =
+        "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
+        "вывод в файл";
     if (xlsx && target.to_standard_output() && ::isatty(STDOUT_FILENO) == 1) {
-        WriteError(
-            "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
-            "вывод в файл");
+        WriteError(kNoTerminal);
         return kUsageError;
     }
     // A workbook is made in a file of its own (the library seeks in it); the other formats are
@@ -439,6 +440,10 @@ int Run(int argc, char** argv, bool input_closed) {
     if (!error.empty()) {
         WriteError(error);
         return kSomeErrors;
+    }
+    if (xlsx && target.terminal()) {  // -o /dev/stdout, /dev/tty
+        WriteError(kNoTerminal);
+        return kUsageError;
     }
     Output out(fd, options.encoding);
     if (options.help) {

@@ -50,6 +50,18 @@ bool ReadAt(int fd, std::uint64_t offset, unsigned char* data, std::size_t size)
     return true;
 }
 
+// The bytes that may stand in a name (of an element or an attribute) as far as the check goes:
+// all but blanks and XML's markup characters.
+constexpr std::array<bool, 256> NameCharacters() {
+    std::array<bool, 256> table{};
+    constexpr std::string_view kMarkup = " \t\r\n<>/=\"'&?!";
+    for (std::size_t c = 0; c != table.size(); ++c) {
+        table[c] = kMarkup.find(static_cast<char>(c)) == std::string_view::npos;
+    }
+    return table;
+}
+constexpr std::array<bool, 256> kNameChar = NameCharacters();
+
 // A streaming check of XML's structure, as much of it as a writer that breaks off or loses a
 // piece can spoil: every start tag closed by its end tag in order, attributes named, quoted and
 // parted by blanks, no '<' inside a tag, references of the form &name; or &#...;, one root
@@ -122,14 +134,6 @@ class XmlCheck {
     };
 
     static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static constexpr std::array<bool, 256> kNameChar = [] {
-        std::array<bool, 256> table{};
-        for (std::size_t c = 0; c < table.size(); ++c) {
-            table[c] = std::string_view(" \t\r\n<>/=\"'&?!").find(static_cast<char>(c)) ==
-                       std::string_view::npos;
-        }
-        return table;
-    }();
     static bool NameChar(char c) { return kNameChar[static_cast<unsigned char>(c)]; }
 
     bool Open() {

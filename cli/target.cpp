@@ -315,6 +315,10 @@ bool Target::Prepare(std::string& error) {
     return true;
 }
 
+bool Target::terminal() const {
+    return kind_ == Kind::Descriptor && fd_ >= 0 && ::isatty(fd_) == 1;
+}
+
 int Target::OpenStream(std::string& error) {
     stream_ = true;
     return Prepare(error) ? fd_ : -1;

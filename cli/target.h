@@ -47,6 +47,9 @@ class Target {
     // the file to write, or empty with the message in `error`.
     std::string OpenFile(std::string& error);
 
+    // Whether what is written goes to a terminal (a descriptor written through).
+    bool terminal() const;
+
     // Puts the complete output in place: closes the stream, renames the file into place, copies
     // it into a file with several names, or copies it to a descriptor that is no file to seek
     // in (standard output, a pipe, a device). False with the message in `error`. A reader that

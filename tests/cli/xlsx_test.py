@@ -266,7 +266,9 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(sheet.auto_filter.ref, "A1:N1")
 
     def test_refused_to_a_terminal(self):
-        for args in [["-f", "xlsx", "WAU"], ["-f", "xlsx"]]:
+        for args in [["-f", "xlsx", "WAU"], ["-f", "xlsx"],
+                     ["-f", "xlsx", "-o", "/dev/stdout", "WAU"],
+                     ["-f", "xlsx", "-o", "/dev/tty", "WAU"]]:
             with self.subTest(args=args):
                 pid, fd = pty.fork()
                 if pid == 0:
