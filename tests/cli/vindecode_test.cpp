@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,10 @@ struct Closed {
     const char* message;  // in the one line on standard error; nullptr: no line
     bool written;         // the output file holds what standard output gets without -o
 };
+
+void PrintTo(const Closed& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClosedTest : public ::testing::TestWithParam<Closed> {};
 
