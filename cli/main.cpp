@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -233,6 +234,13 @@ Options Parse(int argc, char** argv) {
         if (is_flag && value) {
             throw UsageError{"у параметра " + std::string(name) + " не бывает значения"};
         }
+        if (takes_value && value && arg.size() > 2 && !arg.starts_with("--") &&
+            value->starts_with('=')) {
+            // -o=FILE would name a file "=FILE": the value of a short option follows it
+            // without a sign, that of a long one after "=".
+            throw UsageError{"у параметра " + std::string(name) +
+                             " значение пишется без знака =: " + std::string(arg)};
+        }
         if (takes_value && !value) {
             if (i + 1 >= argc) {
                 throw UsageError{"у параметра " + std::string(name) + " нет значения"};
@@ -394,7 +402,7 @@ int Finish(Output& out, Target& target, int status) {
     return status;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, bool input_closed) {
     Options options;
     try {
         options = Parse(argc, argv);
@@ -405,11 +413,18 @@ int Run(int argc, char** argv) {
     const bool decoding = !options.help && !options.version && options.note == nullptr &&
                           !options.list_makes && !options.list_fields;
     const bool xlsx = decoding && options.records.format == Format::Xlsx;
+    if (decoding && options.texts.empty() && input_closed) {
+        // Started with standard input closed: there is no list to read (and an empty table
+        // would pass for one).
+        WriteError(std::string("ошибка чтения стандартного ввода: ") + std::strerror(EBADF));
+        return kSomeErrors;
+    }
     Target target(options.output);
+    constexpr std::string_view kNoTerminal =
+        "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
+        "вывод в файл";
     if (xlsx && target.to_standard_output() && ::isatty(STDOUT_FILENO) == 1) {
-        WriteError(
-            "книга xlsx не выводится на терминал: задайте файл (-o ФАЙЛ) или перенаправьте "
-            "вывод в файл");
+        WriteError(kNoTerminal);
         return kUsageError;
     }
     // A workbook is made in a file of its own (the library seeks in it); the other formats are
@@ -425,6 +440,10 @@ int Run(int argc, char** argv) {
     if (!error.empty()) {
         WriteError(error);
         return kSomeErrors;
+    }
+    if (xlsx && target.terminal()) {  // -o /dev/stdout, /dev/tty
+        WriteError(kNoTerminal);
+        return kUsageError;
     }
     Output out(fd, options.encoding);
     if (options.help) {
@@ -518,7 +537,16 @@ int Run(int argc, char** argv) {
 }  // namespace vindecode
 
 int main(int argc, char** argv) {
-    // A reader that goes away (vindecode ... | head -1) shows up as a write error, not a signal.
+    // Before anything is opened, so that no file takes the place of standard input, output or
+    // error.
+    const int closed = vindecode::OpenStandardDescriptors();
+    if (closed < 0) {
+        return vindecode::kSomeErrors;
+    }
+    // A reader that goes away (vindecode ... | head -1) shows up as a write error, not a signal;
+    // so does a file size limit (ulimit -f: EFBIG).
     std::signal(SIGPIPE, SIG_IGN);
-    return vindecode::Run(argc, argv);
+    std::signal(SIGXFSZ, SIG_IGN);
+    vindecode::RemoveTempOnSignals();
+    return vindecode::Run(argc, argv, (closed & 1) != 0);
 }

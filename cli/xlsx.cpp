@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "readback.h"
+
 namespace vindecode {
 
 namespace {
@@ -142,7 +144,8 @@ struct Sheets::Book {
 };
 
 Sheets::Sheets(const std::string& file, std::vector<std::string> captions, std::size_t sheet_rows)
-    : book_(std::make_unique<Book>()),
+    : file_(file),
+      book_(std::make_unique<Book>()),
       captions_(std::move(captions)),
       sheet_rows_(std::max<std::size_t>(sheet_rows, 2)),
       cells_(captions_.size()),
@@ -304,7 +307,14 @@ bool Sheets::Close(std::string& error) {
     // A failed write of the zip file leaves its errno; nothing after it sets another.
     book.Note(closed, errno);
     if (book.error == LXW_NO_ERROR) {
-        return true;
+        // The library packs each sheet's XML from a temporary file whose writes it does not
+        // check: only the written file tells whether it is whole.
+        std::string problem;
+        if (ReadBackWorkbook(file_, sheets_, problem)) {
+            return true;
+        }
+        error = "книга не читается после записи (" + problem + "; заполнен диск?)";
+        return false;
     }
     error = book.reason != 0                           ? std::strerror(book.reason)
             : book.error == LXW_ERROR_CREATING_TMPFILE ? "не удалось записать временный файл"

@@ -56,6 +56,7 @@ class Sheets {
     void StartSheet();
     void EndSheet();
 
+    std::string file_;
     std::unique_ptr<Book> book_;
     std::vector<std::string> captions_;
     std::size_t sheet_rows_;

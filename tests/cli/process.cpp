@@ -61,6 +61,9 @@ Outcome Vindecode(const Launch& launch) {
     posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, file >= 0 ? file : out.write, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+    for (int fd : launch.closed) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
 
     const std::string program = launch.program.empty() ? VINDECODE_PATH : launch.program;
     std::vector<std::string> args = launch.args;

@@ -18,6 +18,8 @@ struct Launch {
     std::string output_file;
     // The program to run, by its full path; empty: the built vindecode.
     std::string program;
+    // Descriptors (0, 1, 2) that the program starts with closed, as after `<&-`.
+    std::vector<int> closed;
 };
 
 struct Outcome {

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -473,6 +479,109 @@ TEST(VindecodeTest, WriteErrorIsReported) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
 }
 
+// A folder of the test's own, removed with what it holds.
+class Folder {
+  public:
+    Folder() {
+        std::string name = ::testing::TempDir() + "vindecode-test-XXXXXX";
+        EXPECT_NE(::mkdtemp(name.data()), nullptr);
+        path_ = name;
+    }
+    ~Folder() { std::filesystem::remove_all(path_); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Closed {
+    const char* name;
+    std::vector<int> closed;
+    std::vector<std::string> args;  // "OUT": the output file in the test's folder
+    int status;
+    const char* message;  // in the one line on standard error; nullptr: no line
+    bool written;         // the output file holds what standard output gets without -o
+};
+
+void PrintTo(const Closed& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosedTest : public ::testing::TestWithParam<Closed> {};
+
+// Started with a standard descriptor closed: no file of the run takes its place (the output
+// read back as the input, messages written into the output), and what needs the closed one
+// fails with a message.
+TEST_P(ClosedTest, NoFileTakesItsPlace) {
+    const Closed& c = GetParam();
+    const Folder folder;
+    std::vector<std::string> args;
+    std::vector<std::string> plain;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+        if (c.args[i] == "-o") {
+            ++i;
+            args.insert(args.end(), {"-o", folder / "out.csv"});
+            continue;
+        }
+        args.push_back(c.args[i]);
+        plain.push_back(c.args[i]);
+    }
+    Launch launch{args, ""};
+    launch.closed = c.closed;
+    const Outcome run = Vindecode(launch);
+    EXPECT_EQ(run.status, c.status);
+    if (c.message != nullptr) {
+        EXPECT_TRUE(run.err.starts_with("vindecode: ")) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    } else {
+        EXPECT_EQ(run.err, "");
+    }
+    if (c.written) {
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
+        EXPECT_EQ(ReadFile(folder / "out.csv"), Vindecode(plain).out);
+    } else {
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, ClosedTest,
+    ::testing::Values(
+        Closed{"input_to_be_read", {0}, {"-f", "csv", "-o", "OUT"}, 1, "стандартного ввода", false},
+        Closed{"input_not_needed",
+               {0},
+               {"-f", "csv", "-o", "OUT", "WAUZZZ44ZMN012345"},
+               0,
+               nullptr,
+               true},
+        Closed{"output_to_be_written", {1}, {"-f", "csv", "WAU"}, 1, "ошибка записи", false},
+        Closed{"output_not_needed", {1}, {"-f", "csv", "-o", "OUT", "WAU"}, 0, nullptr, true},
+        Closed{"error_with_error_records",
+               {2},
+               {"-f", "csv", "-o", "OUT", "WAU", "zzz"},
+               1,
+               nullptr,
+               true},
+        Closed{"all_three", {0, 1, 2}, {"-f", "csv", "-o", "OUT", "WAU"}, 0, nullptr, true}),
+    [](const auto& info) { return info.param.name; });
+
 struct Usage {
     const char* name;
     std::vector<std::string> args;
@@ -512,7 +621,9 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"delimiter_cyrillic", {"-f", "csv", "--delimiter", "ж"}},
         Usage{"empty_delimiter", {"-f", "csv", "--delimiter="}},
         Usage{"output_without_value", {"WAU", "-o"}}, Usage{"empty_output", {"--output="}},
-        Usage{"empty_short_output", {"-o", ""}}),
+        Usage{"empty_short_output", {"-o", ""}},
+        Usage{"short_output_with_equals_sign", {"-o=", "WAU"}},
+        Usage{"short_output_with_equals_sign_and_name", {"-o=out.csv", "-f", "csv", "WAU"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(VindecodeTest, NoteOfEveryPage) {

@@ -266,7 +266,9 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(sheet.auto_filter.ref, "A1:N1")
 
     def test_refused_to_a_terminal(self):
-        for args in [["-f", "xlsx", "WAU"], ["-f", "xlsx"]]:
+        for args in [["-f", "xlsx", "WAU"], ["-f", "xlsx"],
+                     ["-f", "xlsx", "-o", "/dev/stdout", "WAU"],
+                     ["-f", "xlsx", "-o", "/dev/tty", "WAU"]]:
             with self.subTest(args=args):
                 pid, fd = pty.fork()
                 if pid == 0:
@@ -327,6 +329,184 @@ class XlsxTest(unittest.TestCase):
         with open(target) as f:
             self.assertEqual(json.loads(f.read())["vin"], "WAU")
         self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+
+    # A path that names a descriptor already open is written through that descriptor, as the
+    # shell's `>` would write: what its file held before, and what is written after, stay. Any
+    # other file that is no plain file is written through too.
+    def test_output_through_an_open_descriptor(self):
+        row = run(["-f", "csv", "--no-header", "WAUZZZ44ZMN012345"]).stdout
+        self.assertTrue(row.startswith(b"WAUZZZ44ZMN012345,"), row)
+        csv_run = '"$V" -f csv --no-header WAUZZZ44ZMN012345 -o '
+        cases = [
+            ("grouped", "{ echo header; %s/dev/stdout; echo footer; } > f" % csv_run,
+             b"header\n" + row + b"footer\n"),
+            ("appended", "echo old > f; %s/dev/stdout >> f" % csv_run, b"old\n" + row),
+            ("appended log", "echo log > f; { %s/dev/stderr; echo end >&2; } 2>> f" % csv_run,
+             b"log\n" + row + b"end\n"),
+            ("/dev/fd/N", "echo old > f; exec 3>> f; %s/dev/fd/3; echo end >&3" % csv_run,
+             b"old\n" + row + b"end\n"),
+            ("/proc/self/fd/N", "exec 4> f; echo a >&4; %s/proc/self/fd/4; echo b >&4" % csv_run,
+             b"a\n" + row + b"b\n"),
+            ("/proc/PID/fd/N", "exec 3> f; echo a >&3; exec %s/proc/$$/fd/3" % csv_run,
+             b"a\n" + row),
+            ("a link to /dev/stdout", "ln -s /dev/stdout out; { echo a; %sout; } > f" % csv_run,
+             b"a\n" + row),
+            ("a fifo", "mkfifo p; cat p > f & %sp; wait" % csv_run, row),
+        ]
+        for name, script, expected in cases:
+            with self.subTest(case=name):
+                for entry in os.listdir(self.dir):
+                    os.remove(self.path(entry))
+                done = subprocess.run(["/bin/sh", "-c", script], cwd=self.dir,
+                                      env=dict(os.environ, V=VINDECODE), capture_output=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(self.path("f"), "rb") as f:
+                    self.assertEqual(f.read(), expected)
+                self.assertLessEqual(set(os.listdir(self.dir)), {"f", "out", "p"},
+                                     "a temporary file left behind")
+        # A workbook, made in a temporary file, is copied through the descriptor.
+        for target in ["/dev/stdout", "/proc/self/fd/1"]:
+            with self.subTest(workbook=target):
+                script = '{ "$V" -f xlsx -o %s WAUZZZ44ZMN012345; } > f.xlsx' % target
+                subprocess.run(["/bin/sh", "-c", script], cwd=self.dir, check=True,
+                               env=dict(os.environ, V=VINDECODE))
+                sheet = openpyxl.load_workbook(self.path("f.xlsx"))["VIN"]
+                self.assertEqual(cells(sheet)[1][0].value, "WAUZZZ44ZMN012345")
+
+    # -o and the file's identity: a dangling link gets its target made, a file with several
+    # names is written in place (every name sees the new text), a replaced file keeps its owner,
+    # group and mode.
+    def test_output_file_identity(self):
+        expected = run(["-f", "csv", "WAU"]).stdout
+        for fmt in ["csv", "xlsx"]:
+            with self.subTest(format=fmt, case="dangling link"):
+                os.mkdir(self.path("sub"))
+                os.symlink("../made." + fmt, self.path("sub/link"))
+                done = run(["-f", fmt, "-o", self.path("sub/link"), "WAU"])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertTrue(os.path.islink(self.path("sub/link")))
+                self.assertEqual(os.readlink(self.path("sub/link")), "../made." + fmt)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["made." + fmt, "sub"])
+                if fmt == "csv":
+                    with open(self.path("made.csv"), "rb") as f:
+                        self.assertEqual(f.read(), expected)
+                else:
+                    book = openpyxl.load_workbook(self.path("made.xlsx"))
+                    self.assertEqual(cells(book["VIN"])[1][0].value, "WAU")
+                shutil.rmtree(self.path("sub"))
+                os.remove(self.path("made." + fmt))
+
+            with self.subTest(format=fmt, case="hard links"):
+                first, second = self.path("first." + fmt), self.path("second." + fmt)
+                with open(first, "w") as f:
+                    f.write("old text, longer than what replaces it\n" * 1000)
+                os.link(first, second)
+                inode = os.stat(first).st_ino
+                done = run(["-f", fmt, "-o", first, "WAU"])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(os.stat(second).st_ino, inode)
+                self.assertEqual(os.stat(second).st_nlink, 2)
+                self.assertEqual(sorted(os.listdir(self.dir)),
+                                 sorted(["first." + fmt, "second." + fmt]))
+                if fmt == "csv":
+                    with open(second, "rb") as f:
+                        self.assertEqual(f.read(), expected)
+                else:
+                    book = openpyxl.load_workbook(second)
+                    self.assertEqual(cells(book["VIN"])[1][0].value, "WAU")
+                # A run that fails leaves both names with the old text.
+                with open(first, "w") as f:
+                    f.write("kept\n")
+
+                def limit():
+                    resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000))
+
+                done = subprocess.run([VINDECODE, "-f", fmt, "-o", first],
+                                      input=lines(["WAUZZZ44ZMN%06d" % i for i in range(5000)]),
+                                      capture_output=True, preexec_fn=limit)
+                self.assertEqual(done.returncode, 1)
+                with open(second) as f:
+                    self.assertEqual(f.read(), "kept\n")
+                self.assertEqual(sorted(os.listdir(self.dir)),
+                                 sorted(["first." + fmt, "second." + fmt]))
+                os.remove(first)
+                os.remove(second)
+
+            with self.subTest(format=fmt, case="owner, group and mode"):
+                if os.geteuid() != 0:
+                    self.skipTest("needs root to give a file to another user")
+                name = self.path("owned." + fmt)
+                with open(name, "w") as f:
+                    f.write("old\n")
+                os.chown(name, 65534, 65534)
+                os.chmod(name, 0o640)
+                done = run(["-f", fmt, "-o", name, "WAU"])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                st = os.stat(name)
+                self.assertEqual((st.st_uid, st.st_gid), (65534, 65534))
+                self.assertEqual(stat.S_IMODE(st.st_mode), 0o640)
+                self.assertGreater(st.st_size, 4)
+                os.remove(name)
+
+    # Standard error closed at the start: the workbook's files do not take its place (where
+    # the library's messages are sent to nowhere).
+    def test_standard_error_closed(self):
+        name = self.path("out.xlsx")
+        texts = ["WAUZZZ44ZMN%06d" % i for i in range(3000)]
+        done = subprocess.run([VINDECODE, "-f", "xlsx", "-o", name], input=lines(texts),
+                              stdout=subprocess.PIPE, preexec_fn=lambda: os.close(2))
+        self.assertEqual(done.returncode, 0)
+        rows = cells(openpyxl.load_workbook(name)["VIN"])
+        self.assertEqual([r[0].value for r in rows[1:]], texts)
+
+    # A disk that fills up while the workbook is written, at every size around the room there
+    # is: either a message and status 1, or a workbook that opens with every row; never a
+    # temporary file left behind. A real small file system, as the library's own temporary
+    # files go on it too.
+    def test_small_disk_at_every_size(self):
+        disk = self.path("disk")
+        os.mkdir(disk)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a small tmpfs (needs root): " +
+                          mounted.stderr.decode(errors="replace").strip())
+        try:
+            self.fill_small_disk(disk)
+        finally:
+            subprocess.run(["umount", disk], check=True)
+
+    def fill_small_disk(self, disk):
+        seen = set()
+        for count in range(1, 61):
+            texts = ["WAUZZZ44ZMN%06d" % i for i in range(count)]
+            for where in ["file", "standard output"]:
+                with self.subTest(rows=count, to=where):
+                    name = os.path.join(disk, "out.xlsx")
+                    if where == "file":
+                        done = run(["-f", "xlsx", "-o", name], lines(texts))
+                        data = None
+                    else:
+                        done = run(["-f", "xlsx"], lines(texts),
+                                   env=dict(os.environ, TMPDIR=disk))
+                        data = done.stdout
+                    err = done.stderr.decode()
+                    if done.returncode != 0:
+                        seen.add("failed")
+                        self.assertEqual(done.returncode, 1)
+                        self.assertTrue(err.startswith("vindecode: "), err)
+                        self.assertEqual(err.count("\n"), 1, err)
+                        self.assertEqual(os.listdir(disk), [])
+                        continue
+                    seen.add("written")
+                    self.assertEqual(err, "")
+                    self.assertEqual(os.listdir(disk), ["out.xlsx"] if data is None else [])
+                    book = openpyxl.load_workbook(io.BytesIO(data) if data else name)
+                    self.assertEqual([r[0].value for r in cells(book["VIN"])[1:]], texts)
+                    if data is None:
+                        os.remove(name)
+        # The range is across the edge: small workbooks fit, large ones do not.
+        self.assertEqual(seen, {"failed", "written"})
 
     @staticmethod
     def umask():
@@ -391,43 +571,88 @@ class XlsxTest(unittest.TestCase):
         # The disk fills up in the middle of the writing (a file size limit stands in for it).
         # The limit is above the size of the finished workbook (about 300 KB) and below that of
         # the temporary files it is made from: a full disk is seen wherever it strikes.
-        def limited():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (400000, 400000))
+        # The limit's signal (SIGXFSZ) is ignored by the program itself, so that the write fails
+        # and takes the error path, as when the caller ignores it.
+        def limited(ignore):
+            def limit():
+                if ignore:
+                    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (400000, 400000))
+            return limit
 
         target = self.path("big.out")
         texts = lines(["WAUZZZ44ZMN%06d" % i for i in range(5000)])
         for fmt in ["xlsx", "json"]:
-            with self.subTest(format=fmt, to="a disk that fills up"):
-                with open(target, "w") as f:
-                    f.write("kept\n")
-                check(subprocess.run([VINDECODE, "-f", fmt, "-o", target], input=texts,
-                                     capture_output=True, preexec_fn=limited), target)
-                self.assertEqual(sorted(os.listdir(self.dir)), ["big.out", "locked"])
-                with open(target) as f:
-                    self.assertEqual(f.read(), "kept\n")
+            for ignore in [True, False]:
+                with self.subTest(format=fmt, to="a disk that fills up", ignored=ignore):
+                    with open(target, "w") as f:
+                        f.write("kept\n")
+                    check(subprocess.run([VINDECODE, "-f", fmt, "-o", target], input=texts,
+                                         capture_output=True, preexec_fn=limited(ignore)),
+                          target)
+                    self.assertEqual(sorted(os.listdir(self.dir)), ["big.out", "locked"])
+                    with open(target) as f:
+                        self.assertEqual(f.read(), "kept\n")
 
-    # Ended by a signal while it writes: no temporary file is left behind.
+    def start_writing(self, fmt, name, preexec_fn=None):
+        """vindecode writing `name` from a pipe, once its temporary file is there."""
+        # Under AddressSanitizer, a fault signal is the sanitizer's to report; here it is sent
+        # from outside, and the program's own handling is what is tried.
+        options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "handle_segv=0",
+                                         "handle_sigbus=0", "handle_sigfpe=0"]))
+        child = subprocess.Popen([VINDECODE, "-f", fmt, "-o", name], stdin=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, preexec_fn=preexec_fn,
+                                 env=dict(os.environ, ASAN_OPTIONS=options))
+        child.stdin.write(b"WAUZZZ44ZMN012345\n")
+        child.stdin.flush()
+        # Until it waits for the next line, its temporary file in place (the library's own
+        # temporary files are unlinked as soon as they are made, but are there for a moment).
+        asleep = 0
+        for _ in range(1000):
+            with open("/proc/%d/stat" % child.pid) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            asleep = asleep + 1 if state == "S" and len(os.listdir(self.dir)) == 1 else 0
+            if asleep == 5:
+                break
+            time.sleep(0.01)
+        self.assertEqual(len(os.listdir(self.dir)), 1, "no temporary file")
+        return child
+
+    # Ended by a signal while it writes: the program ends by that signal, and no temporary file
+    # is left behind, for every signal that ends a program and can be caught.
     def test_ended_by_a_signal(self):
-        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]:
+        def no_core():
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+        signals = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
+                   signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
+                   signal.SIGABRT, signal.SIGXCPU, signal.SIGSEGV, signal.SIGBUS, signal.SIGPOLL,
+                   signal.SIGSYS, signal.SIGRTMIN, signal.SIGRTMAX]
+        for sig in signals:
             for fmt in ["xlsx", "text"]:
-                with self.subTest(signal=sig.name, format=fmt):
-                    name = self.path("out." + fmt)
-                    child = subprocess.Popen([VINDECODE, "-f", fmt, "-o", name],
-                                             stdin=subprocess.PIPE, stderr=subprocess.PIPE)
-                    child.stdin.write(b"WAUZZZ44ZMN012345\n")
-                    child.stdin.flush()
-                    for _ in range(500):
-                        if os.listdir(self.dir):
-                            break
-                        time.sleep(0.01)
-                    self.assertEqual(len(os.listdir(self.dir)), 1, "no temporary file")
+                with self.subTest(signal=signal.Signals(sig).name, format=fmt):
+                    child = self.start_writing(fmt, self.path("out." + fmt), no_core)
                     child.send_signal(sig)
                     child.wait(timeout=60)
                     child.stdin.close()
                     child.stderr.close()
                     self.assertEqual(child.returncode, -sig)
                     self.assertEqual(os.listdir(self.dir), [])
+
+    # A signal that was ignored when the program started (nohup) stays ignored.
+    def test_ignored_signal_stays_ignored(self):
+        def ignore_hangup():
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+        name = self.path("out.csv")
+        child = self.start_writing("csv", name, ignore_hangup)
+        child.send_signal(signal.SIGHUP)
+        time.sleep(0.2)
+        _, err = child.communicate(b"WAU\n", timeout=60)
+        self.assertEqual(child.returncode, 0, err)
+        self.assertEqual(os.listdir(self.dir), ["out.csv"])
+        with open(name, "rb") as f:
+            self.assertEqual(f.read(), run(["-f", "csv"], b"WAUZZZ44ZMN012345\nWAU\n").stdout)
 
     # A spreadsheet program opens the workbook with every text as it was decoded.
     def test_libreoffice_reads_it_as_written(self):
