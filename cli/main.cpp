@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,10 +123,10 @@ std::string Help() {
            "      --version             версия программы\n"
            "\n"
            "Номер, который не читается в кодировке ввода или марку которого не удалось\n"
-           "определить, даёт на своём месте запись об ошибке: в text, json и labels - с\n"
-           "номером строки, в csv - строку с номером как он прочитан и сообщением в\n"
-           "столбце error, в xlsx - такую же строку, залитую цветом, с сообщением в\n"
-           "столбце Ошибка.\n"
+           "определить, даёт на своём месте запись об ошибке: в text и labels - с\n"
+           "номером строки, в json - с номером строки и номером как он прочитан (vin),\n"
+           "в csv - строку с номером как он прочитан и сообщением в столбце error,\n"
+           "в xlsx - такую же строку, залитую цветом, с сообщением в столбце Ошибка.\n"
            "Для табличных программ: --format xlsx -o ФАЙЛ (или --format csv\n"
            "--encoding cp1251 --delimiter ';').\n"
            "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой или\n"
@@ -520,5 +521,11 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // A reader that goes away (vindecode ... | head -1) shows up as a write error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    return vindecode::Run(argc, argv);
+    // Out of memory: the run ends as a failed one, its temporary file removed on the way out.
+    try {
+        return vindecode::Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        vindecode::WriteError("недостаточно памяти");
+        return 1;
+    }
 }

@@ -176,12 +176,17 @@ char32_t JsonSpecial(char32_t c) {
 // copied from that.
 class JsonRecords : public AssembledRecords {
   public:
-    void Error(std::size_t number, bool /*from_arguments*/, std::string_view /*text*/,
+    void Error(std::size_t number, bool /*from_arguments*/, std::string_view text,
                std::string_view message) override {
         Begin().Append("{\"line\":");
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         rec().Append(digits, end);
+        if (error_text_) {
+            rec().Append(R"(,"vin":")");
+            AppendJsonEscaped(rec(), text);
+            rec().Push('"');
+        }
         rec().Append(R"(,"error":")");
         AppendJsonEscaped(rec(), message);
         rec().Append("\"}\n");
@@ -189,7 +194,9 @@ class JsonRecords : public AssembledRecords {
     }
 
   protected:
-    explicit JsonRecords(Output& out) : AssembledRecords(out) {}
+    // `error_text`: an error record names the text as read, under "vin", so that it can be
+    // joined back to its line (the labels keep the error record of before, without it).
+    JsonRecords(Output& out, bool error_text) : AssembledRecords(out), error_text_(error_text) {}
 
     // Starts a record for a text: {"vin":"...".
     void Open(vin::Text text) {
@@ -312,6 +319,7 @@ class JsonRecords : public AssembledRecords {
     // A piece this long or shorter is escaped in room made for its longest form at once.
     static constexpr std::size_t kShortPiece = 1024;
 
+    bool error_text_;
     KeptForms kept_;
     PlainPieces pieces_;
     Parts parts_;
@@ -321,7 +329,7 @@ class JsonRecords : public AssembledRecords {
 // them, and the JEEP report.
 class LabelsRecords final : public JsonRecords {
   public:
-    explicit LabelsRecords(Output& out) : JsonRecords(out) {}
+    explicit LabelsRecords(Output& out) : JsonRecords(out, false) {}
 
     void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
@@ -368,7 +376,7 @@ class LabelsRecords final : public JsonRecords {
 // null, and the JEEP report.
 class SchemaRecords final : public JsonRecords {
   public:
-    explicit SchemaRecords(Output& out) : JsonRecords(out) {}
+    explicit SchemaRecords(Output& out) : JsonRecords(out, true) {}
 
     void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);

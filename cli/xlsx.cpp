@@ -359,10 +359,13 @@ std::vector<std::string> XlsxCaptions(const Columns& columns, const vin::Page* p
 XlsxRecords::XlsxRecords(const std::string& file, const vin::Page* page, std::size_t sheet_rows)
     : columns_(page), sheets_(file, XlsxCaptions(columns_, page), sheet_rows) {}
 
-bool XlsxRecords::Write(std::span<const Cell> cells, bool warning) {
+bool XlsxRecords::Write(std::span<const Cell> cells, bool warning, const vin::Page* page) {
     sheets_.StartRow();
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (cells[c].kind != Cell::Kind::Null) {
+        if (page != nullptr && columns_.columns()[c].kind == ColumnKind::Make) {
+            // A reader of the sheet wants the make as the window's tab names it.
+            sheets_.Cell(c).append(page->tab);
+        } else if (cells[c].kind != Cell::Kind::Null) {
             cells[c].AppendTo(sheets_.Cell(c));
         }
     }
@@ -370,14 +373,14 @@ bool XlsxRecords::Write(std::span<const Cell> cells, bool warning) {
 }
 
 void XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) {
-    if (!Write(columns_.Decoded(page, text, result), false)) {
+    if (!Write(columns_.Decoded(page, text, result), false, &page)) {
         any_cut_ = true;
     }
 }
 
 void XlsxRecords::Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
                         std::string_view message) {
-    if (!Write(columns_.Error(text, message), true)) {
+    if (!Write(columns_.Error(text, message), true, nullptr)) {
         any_cut_ = true;
     }
 }

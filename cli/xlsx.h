@@ -68,8 +68,9 @@ class Sheets {
     std::vector<std::size_t> row_widths_;
 };
 
-// The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка",
-// the fields of the page (or of every page, with --make auto) and "Ошибка".
+// The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка"
+// (the page's tab caption, "Mercedes Benz", where CSV and JSON have its short name), the fields
+// of the page (or of every page, with --make auto) and "Ошибка".
 class XlsxRecords : public Records {
   public:
     // `page`: the page of every text; nullptr for auto.
@@ -88,7 +89,9 @@ class XlsxRecords : public Records {
     bool any_cut() const { return any_cut_; }
 
   private:
-    bool Write(std::span<const Cell> cells, bool warning);
+    // `page`: the page of a decoded text, whose tab caption goes under "Марка"; nullptr for an
+    // error.
+    bool Write(std::span<const Cell> cells, bool warning, const vin::Page* page);
 
     Columns columns_;
     Sheets sheets_;
