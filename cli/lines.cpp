@@ -1,5 +1,6 @@
 #include "lines.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,12 @@ bool LineReader::Next(std::string_view& line) {
 
 void LineReader::Fill() {
     begin_ = end_ = 0;
+    if (before_waiting_) {
+        pollfd input{fd_, POLLIN, 0};
+        if (::poll(&input, 1, 0) == 0) {
+            before_waiting_();
+        }
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, block_.data(), block_.size());
         if (n < 0 && errno == EINTR) {

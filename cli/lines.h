@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ class LineReader {
     // The errno of a failed read, or 0.
     int error() const { return error_; }
 
+    // Called before a read that would wait for more input (a pipe or a terminal that holds
+    // nothing yet), so that what is decoded from the lines before can go out first; never
+    // while input is at hand, so a batch reads on without a stop.
+    void set_before_waiting(std::function<void()> hook) { before_waiting_ = std::move(hook); }
+
   private:
     void Fill();
 
@@ -33,6 +39,7 @@ class LineReader {
     bool gathered_ = false;
     bool at_end_ = false;
     int error_ = 0;
+    std::function<void()> before_waiting_;
 };
 
 }  // namespace vindecode

@@ -428,6 +428,7 @@ int Run(int argc, char** argv) {
         return kSomeErrors;
     }
     Output out(fd, options.encoding);
+    out.set_each_record(fd >= 0 && ::isatty(fd) == 1);
     if (options.help) {
         out.Write(Help());
         return Finish(out, target, kAllDecoded);
@@ -482,6 +483,11 @@ int Run(int argc, char** argv) {
         }
     } else {
         LineReader reader(STDIN_FILENO);
+        if (!xlsx) {
+            // Records go out as they are decoded when the input makes the program wait (a
+            // terminal, tail -f); a workbook is written at the end, as it has to be.
+            reader.set_before_waiting([&out] { out.Flush(); });
+        }
         std::string_view line;
         for (std::size_t number = 1; out.state() == Output::State::Ok && reader.Next(line);
              ++number) {

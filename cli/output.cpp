@@ -38,7 +38,7 @@ void Output::Write(std::string_view utf8) {
 void Output::Commit() {
     if (state_ != State::Ok) {
         buffer_.clear();
-    } else if (buffer_.size() >= kBufferSize) {
+    } else if (buffer_.size() >= kBufferSize || (each_record_ && !buffer_.empty())) {
         WriteOut();
     }
 }

@@ -32,6 +32,9 @@ class Output {
     void Commit();
     // Writes out what is buffered; returns the state.
     State Flush();
+    // Every record written out as it is committed (for a terminal, where someone reads along),
+    // rather than in large blocks.
+    void set_each_record(bool each) { each_record_ = each; }
     // Closed: the reader went away (a closed pipe). Failed: any other write error.
     State state() const { return state_; }
     // The errno of a failed write.
@@ -46,6 +49,7 @@ class Output {
     std::string converted_;
     State state_ = State::Ok;
     int error_ = 0;
+    bool each_record_ = false;
 };
 
 // The output formats. Text: a block of lines per text, as the page shows it. Labels: a JSON

@@ -464,6 +464,27 @@ TEST(VindecodeTest, ClosedPipeEndsQuietly) {
     }
 }
 
+// A record goes out as soon as its line is decoded when the input makes the program wait: the
+// next line is written only after the record of the one before has come. From a pipe, and on a
+// terminal where a user types (standard input and output the terminal).
+TEST(VindecodeTest, RecordsComeWhileTheInputWaits) {
+    for (const bool terminal : {false, true}) {
+        for (const char* format : {"json", "text", "csv"}) {
+            SCOPED_TRACE(std::string(terminal ? "terminal, " : "pipe, ") + format);
+            Session session({"-f", format}, terminal);
+            session.Write("wauzzz44zmn012345\n");
+            EXPECT_TRUE(session.WaitFor("WAUZZZ44ZMN012345", 10)) << session.out();
+            session.Write("wbaaa310x0fe12345\n");
+            EXPECT_TRUE(session.WaitFor("WBAAA310X0FE12345", 10)) << session.out();
+            session.EndInput();
+            EXPECT_EQ(session.Wait(), 0);
+            EXPECT_EQ(session.out().find("WBAAA310X0FE12345"),
+                      session.out().rfind("WBAAA310X0FE12345"))
+                << "each record once";
+        }
+    }
+}
+
 TEST(VindecodeTest, WriteErrorIsReported) {
     Launch launch{{"-f", "labels"}, "wauzzz44zmn012345\n"};
     launch.output_file = "/dev/full";
