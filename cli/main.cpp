@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "columns.h"
+#include "escape.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -294,12 +295,11 @@ Options Parse(int argc, char** argv) {
 }
 
 // One line on standard error; a control character that a message repeats from the arguments
-// (a line feed as a delimiter) is shown as '?', so that the message stays one line.
+// (a line feed as a delimiter, an escape sequence in a make's name) is shown escaped, as the
+// text output shows it, so that the message stays one line and the terminal does not act on it.
 void WriteError(std::string_view message) {
     std::string line = "vindecode: ";
-    for (char c : message) {
-        line.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-    }
+    AppendVisible(line, message);
     line.push_back('\n');
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
@@ -312,7 +312,15 @@ class Decoder {
         : options_(options), records_(std::move(records)) {}
 
     void Text(std::string_view bytes, std::size_t number, bool from_arguments) {
-        if (!DecodeInput(options_.encoding, bytes, text_)) {
+        // A long line is held once: only the characters that a decoder reads are decoded, and
+        // the rest is converted as the record is written.
+        InputBytes rest{{}, options_.encoding, true};
+        const bool valid = bytes.size() <= kLongLine ? DecodeInput(options_.encoding, bytes, text_)
+                                                     : ReadsIn(options_.encoding, bytes);
+        if (valid && bytes.size() > kLongLine) {
+            rest.bytes = DecodeHead(options_.encoding, bytes, head_, text_);
+        }
+        if (!valid) {
             Fail(bytes,
                  number,
                  from_arguments,
@@ -332,11 +340,12 @@ class Decoder {
             return;
         }
         vin::Text text = text_;
-        if (page->max_length != 0 && text.size() > page->max_length) {
+        if (page->max_length != 0 && text.size() + rest.bytes.size() > page->max_length) {
             text = text.substr(0, page->max_length);
+            rest.bytes = {};
         }
         vin::Decode(*page, text, result_);
-        records_->Decoded(*page, text, result_);
+        records_->Decoded(*page, text, rest, result_);
     }
 
     bool any_error() const { return any_error_; }
@@ -345,9 +354,21 @@ class Decoder {
     void Fail(std::string_view bytes, std::size_t number, bool from_arguments,
               std::string_view message) {
         any_error_ = true;
-        records_->Error(number, from_arguments, AsRead(options_.encoding, bytes), message);
+        records_->Error(number, from_arguments, {bytes, options_.encoding, false}, message);
     }
 
+    // A line longer than this many bytes is a long one.
+    static constexpr std::size_t kLongLine = 4096;
+    // What every page's decoder reads, and the start that finds the page (shorter).
+    static std::size_t HeadLength() {
+        std::size_t length = 0;
+        for (const vin::Page* page : vin::Pages()) {
+            length = std::max(length, vin::ReadLength(*page));
+        }
+        return length;
+    }
+
+    const std::size_t head_ = HeadLength();
     const Options& options_;
     std::unique_ptr<Records> records_;
     std::u32string text_;

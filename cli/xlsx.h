@@ -77,9 +77,10 @@ class XlsxRecords : public Records {
     XlsxRecords(const std::string& file, const vin::Page* page,
                 std::size_t sheet_rows = VINDECODE_SHEET_ROWS);
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override;
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override;
     // The text as read in "VIN", the message in "Ошибка".
-    void Error(std::size_t number, bool from_arguments, std::string_view text,
+    void Error(std::size_t number, bool from_arguments, const InputBytes& text,
                std::string_view message) override;
 
     // Writes the workbook into its file; false with the message in `error`.
@@ -90,8 +91,10 @@ class XlsxRecords : public Records {
 
   private:
     // `page`: the page of a decoded text, whose tab caption goes under "Марка"; nullptr for an
-    // error.
-    bool Write(std::span<const Cell> cells, bool warning, const vin::Page* page);
+    // error. `more`: what goes on after the cell of the text (the rest of a long text, or the
+    // text of an error as read).
+    bool Write(std::span<const Cell> cells, bool warning, const vin::Page* page,
+               const InputBytes& more);
 
     Columns columns_;
     Sheets sheets_;

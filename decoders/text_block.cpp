@@ -2,12 +2,28 @@
 
 namespace vin {
 
-void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result) {
-    out.append(page.heading);
-    out.append("\nVIN: ");
+namespace {
+
+void AppendAsItIs(std::string& out, Text text) {
     for (char32_t c : text) {
         AppendUtf8(out, c);
     }
+}
+
+}  // namespace
+
+void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result,
+                     const TextWriter& write) {
+    const auto rendered = [&](const Caption& caption) {
+        if (caption.form == Form::Piece) {
+            write(out, caption.piece);
+        } else {
+            AppendRendered(out, caption);
+        }
+    };
+    out.append(page.heading);
+    out.append("\nVIN: ");
+    write(out, text);
     out.push_back('\n');
     // A field caption and its label's caption on one line, as the page shows them side by
     // side.
@@ -17,14 +33,18 @@ void AppendTextBlock(std::string& out, const Page& page, Text text, const Result
         if (!caption.ends_with(' ')) {
             out.push_back(' ');
         }
-        AppendRendered(out, result.labels[i]);
+        rendered(result.labels[i]);
         out.push_back('\n');
     }
     for (const ReportLine& line : result.Report()) {
         out.append(line.prefix);
-        AppendRendered(out, line.value);
+        rendered(line.value);
         out.push_back('\n');
     }
+}
+
+void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result) {
+    AppendTextBlock(out, page, text, result, AppendAsItIs);
 }
 
 std::string TextBlock(const Page& page, Text text, const Result& result) {

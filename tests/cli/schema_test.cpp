@@ -282,6 +282,15 @@ TEST_P(CsvTest, ReadBackEqualsTheJsonRecords) {
                              "wauйцукен Неккар"}) {
         lines.emplace_back(text);
     }
+    // Long lines, whose rest past what the decoders read is written from the bytes as they are
+    // read: a quote and the delimiters far from the start, a text with no make, a formula.
+    std::string cyrillic;
+    for (int i = 0; i < 2500; ++i) {
+        cyrillic += "ж";
+    }
+    lines.push_back("wauzzz44zmn012345" + cyrillic + "\"x\",;");
+    lines.push_back("zzz" + std::string(5000, 'q') + "\r,\"");
+    lines.push_back("=wau" + std::string(5000, 'z'));
     const Outcome json = Vindecode({"-f", "json", "-m", c.make}, Joined(lines));
     // A line that does not read in the encoding: an error row with the text as read.
     const std::string invalid = cp1251 ? "WAU\x98" : "WAU\xff";

@@ -428,7 +428,8 @@ class XlsxTest(unittest.TestCase):
                     self.assertEqual(os.listdir(self.dir), [])
 
     # One long line under a limit of the address space: a line that does not fit ends the run
-    # with one line and status 1, and leaves no file.
+    # with one line and status 1, and leaves no file; a line of a fifth of the limit fits (the
+    # line is held once, and written out as it is converted, not copied whole again).
     def test_a_long_line_under_a_memory_limit(self):
         def feed(args, limit, size):
             def limited():
@@ -447,6 +448,7 @@ class XlsxTest(unittest.TestCase):
             except BrokenPipeError:
                 pass
             err = child.stderr.read().decode()
+            child.stderr.close()
             child.wait(timeout=120)
             return child.returncode, err
 
@@ -458,6 +460,17 @@ class XlsxTest(unittest.TestCase):
                 self.assertEqual(status, 1, err)
                 self.assertEqual(err, "vindecode: недостаточно памяти\n")
                 self.assertEqual(os.listdir(self.dir), [], "a file left behind")
+            with self.subTest(format=fmt, line="a fifth of the limit"):
+                status, err = feed(["-f", fmt, "-o", name], 300 * mib, 60 * mib)
+                self.assertEqual(err, "")
+                self.assertEqual(status, 1 if fmt == "xlsx" else 0)  # xlsx: a cut cell
+                self.assertEqual(os.listdir(self.dir), ["out." + fmt])
+                if fmt == "xlsx":
+                    vin = cells(openpyxl.load_workbook(name)["VIN"])[1][0].value
+                    self.assertEqual(vin, "WAUZZZ44ZMN012345" + "Z" * (32767 - 17))
+                else:
+                    self.assertGreater(os.path.getsize(name), 60 * mib)
+                os.remove(name)
 
     # A spreadsheet program opens the workbook with every text as it was decoded.
     def test_libreoffice_reads_it_as_written(self):
