@@ -305,6 +305,16 @@ void WriteError(std::string_view message) {
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
+// The characters of a long line that are decoded: what every page's decoder reads (the start
+// that finds the page is shorter).
+std::size_t HeadLength() {
+    std::size_t length = 0;
+    for (const vin::Page* page : vin::Pages()) {
+        length = std::max(length, vin::ReadLength(*page));
+    }
+    return length;
+}
+
 // Decodes texts one by one into records.
 class Decoder {
   public:
@@ -359,14 +369,6 @@ class Decoder {
 
     // A line longer than this many bytes is a long one.
     static constexpr std::size_t kLongLine = 4096;
-    // What every page's decoder reads, and the start that finds the page (shorter).
-    static std::size_t HeadLength() {
-        std::size_t length = 0;
-        for (const vin::Page* page : vin::Pages()) {
-            length = std::max(length, vin::ReadLength(*page));
-        }
-        return length;
-    }
 
     const std::size_t head_ = HeadLength();
     const Options& options_;

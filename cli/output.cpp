@@ -231,7 +231,9 @@ class JsonRecords : public AssembledRecords {
         pieces_.Reset(text, JsonSpecial);
         Begin().Append(R"({"vin":")");
         Piece(text);
-        Rest(rest);
+        if (!rest.empty()) {
+            Rest(rest);
+        }
         rec().Push('"');
     }
 
