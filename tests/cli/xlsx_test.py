@@ -49,6 +49,9 @@ ERRORS = ["zzz", "", "wau\udcff1", "zz_x0041_ "]
 MAKES = ["audi", "bmw", "lada", "mercedes", "nissan", "opel", "seat", "skoda", "toyota",
          "volkswagen", "volvo", "jeep"]
 
+with open(VINDECODE, "rb") as program:
+    SANITIZED = b"__asan_init" in program.read()
+
 # The window's tab captions, which "Марка" holds where CSV and JSON have the make's short name.
 TABS = {"audi": "Audi", "bmw": "BMW", "lada": "Lada", "mercedes": "Mercedes Benz",
         "nissan": "Nissan", "opel": "Opel", "seat": "Seat", "skoda": "Skoda",
@@ -430,6 +433,8 @@ class XlsxTest(unittest.TestCase):
     # One long line under a limit of the address space: a line that does not fit ends the run
     # with one line and status 1, and leaves no file; a line of a fifth of the limit fits (the
     # line is held once, and written out as it is converted, not copied whole again).
+    @unittest.skipIf(SANITIZED, "a build under AddressSanitizer reserves terabytes of address "
+                     "space for its shadow memory, so it cannot run under a limit of it")
     def test_a_long_line_under_a_memory_limit(self):
         def feed(args, limit, size):
             def limited():
