@@ -4,16 +4,11 @@ namespace vin {
 
 namespace {
 
-void AppendAsItIs(std::string& out, Text text) {
-    for (char32_t c : text) {
-        AppendUtf8(out, c);
-    }
-}
-
-}  // namespace
-
-void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result,
-                     const TextWriter& write) {
+// The block, with the text's own characters written by `write` (a template, so that the block
+// as it is takes no call through a std::function).
+template <typename Write>
+void AppendBlock(std::string& out, const Page& page, Text text, const Result& result,
+                 const Write& write) {
     const auto rendered = [&](const Caption& caption) {
         if (caption.form == Form::Piece) {
             write(out, caption.piece);
@@ -43,8 +38,19 @@ void AppendTextBlock(std::string& out, const Page& page, Text text, const Result
     }
 }
 
+}  // namespace
+
+void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result,
+                     const TextWriter& write) {
+    AppendBlock(out, page, text, result, write);
+}
+
 void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result) {
-    AppendTextBlock(out, page, text, result, AppendAsItIs);
+    AppendBlock(out, page, text, result, [](std::string& to, Text t) {
+        for (char32_t c : t) {
+            AppendUtf8(to, c);
+        }
+    });
 }
 
 std::string TextBlock(const Page& page, Text text, const Result& result) {
