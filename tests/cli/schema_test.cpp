@@ -285,7 +285,7 @@ TEST_P(CsvTest, ReadBackEqualsTheJsonRecords) {
     // Long lines, whose rest past what the decoders read is written from the bytes as they are
     // read: a quote and the delimiters far from the start, a text with no make, a formula.
     std::string cyrillic;
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         cyrillic += "ж";
     }
     lines.push_back("wauzzz44zmn012345" + cyrillic + "\"x\",;");

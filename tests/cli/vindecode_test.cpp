@@ -307,7 +307,12 @@ TEST(VindecodeTest, UpperCaseIsTheEditBoxes) {
 }
 
 TEST(VindecodeTest, Cp1251RoundTrip) {
-    const std::string input = "wauzzz44zmn012345\nwauйцук\n";
+    // The last line is long in either encoding: its rest is converted as it is written.
+    std::string input = "wauzzz44zmn012345\nwauйцук\nwauzzz44zmn012345";
+    for (int i = 0; i < 5000; ++i) {
+        input += "йц";
+    }
+    input += "\n";
     for (const char* format : {"text", "labels", "json", "csv"}) {
         SCOPED_TRACE(format);
         const Outcome utf8 = Vindecode({"-f", format}, input);
