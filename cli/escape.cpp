@@ -224,6 +224,122 @@ void CsvFields::AppendInput(Bytes& out, vin::Text text) const {
     AppendInput(out, scratch_.view());
 }
 
+namespace {
+
+// \xHH for a byte, \u00HH for a C1 control.
+void AppendHexEscape(std::string& out, std::string_view prefix, unsigned value) {
+    constexpr char kHex[] = "0123456789abcdef";
+    out.append(prefix);
+    out.push_back(kHex[(value >> 4) & 0xF]);
+    out.push_back(kHex[value & 0xF]);
+}
+
+void AppendVisibleEscape(std::string& out, char32_t c) {
+    switch (c) {
+        case '\t':
+            out.append("\\t");
+            return;
+        case '\n':
+            out.append("\\n");
+            return;
+        case '\r':
+            out.append("\\r");
+            return;
+        case 0x1B:
+            out.append("\\e");
+            return;
+        case '\\':
+            out.append("\\\\");
+            return;
+        default:
+            break;
+    }
+    AppendHexEscape(out, c < 0x80 ? "\\x" : "\\u00", static_cast<unsigned>(c));
+}
+
+bool NeedsVisibleEscape(char32_t c) {
+    return c < 0x20 || c == '\\' || (c >= 0x7F && c < 0xA0);
+}
+
+}  // namespace
+
+void AppendVisible(std::string& out, vin::Text text) {
+    for (char32_t c : text) {
+        if (NeedsVisibleEscape(c)) {
+            AppendVisibleEscape(out, c);
+        } else {
+            vin::AppendUtf8(out, c);
+        }
+    }
+}
+
+void AppendVisible(std::string& out, std::string_view utf8) {
+    std::u32string one;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            if (NeedsVisibleEscape(b)) {
+                AppendVisibleEscape(out, b);
+            } else {
+                out.push_back(static_cast<char>(b));
+            }
+            ++i;
+            continue;
+        }
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        if (length <= utf8.size() - i && vin::FromUtf8(utf8.substr(i, length), one)) {
+            AppendVisible(out, vin::Text(one));
+            i += length;
+        } else {
+            AppendHexEscape(out, "\\x", b);
+            ++i;
+        }
+    }
+}
+
+void CsvFields::AppendInput(Bytes& out, std::string_view head, const InputBytes& rest,
+                            const std::function<void()>& drain) const {
+    // Whether it needs quotes, and how it starts, are known only from the whole text.
+    bool quotes = NeedsQuotes(head);
+    bool formula = !head.empty() && StartsFormula(static_cast<unsigned char>(head.front()));
+    bool started = !head.empty();
+    rest.ForEach([&](std::string_view piece) {
+        quotes = quotes || NeedsQuotes(piece);
+        if (!started && !piece.empty()) {
+            formula = StartsFormula(static_cast<unsigned char>(piece.front()));
+            started = true;
+        }
+    });
+    const auto body = [&](std::string_view text) {
+        if (!quotes) {
+            out.Append(text);
+            return;
+        }
+        std::size_t start = 0;
+        for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+             quote = text.find('"', start)) {
+            out.Append(text.substr(start, quote + 1 - start));
+            out.Push('"');
+            start = quote + 1;
+        }
+        out.Append(text.substr(start));
+    };
+    if (quotes) {
+        out.Push('"');
+    }
+    if (formula) {
+        out.Push('\'');
+    }
+    body(head);
+    rest.ForEach([&](std::string_view piece) {
+        body(piece);
+        drain();
+    });
+    if (quotes) {
+        out.Push('"');
+    }
+}
+
 KeptForms::KeptForms() : slots_(std::size_t{1} << kSlotBits) {}
 
 }  // namespace vindecode

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bytes.h"
 #include "rules.h"
+#include "text.h"
 
 namespace vindecode {
 
@@ -29,6 +31,14 @@ void AppendJsonEscaped(Bytes& out, std::string_view utf8);
 // The same for code points, written in UTF-8.
 void AppendJsonEscaped(Bytes& out, vin::Text text);
 
+// Appends a text of the input for a terminal, where its characters must not act: a control
+// character (C0, DEL, C1) as a visible escape, \t \n \r and \e as such, the other C0 controls
+// and DEL as \xHH, the C1 controls as \u00HH; the backslash as \\, so that every escape reads
+// one way. Everything else as it is, in UTF-8.
+void AppendVisible(std::string& out, vin::Text text);
+// The same for UTF-8 that may be invalid: a byte outside a valid sequence as \xHH.
+void AppendVisible(std::string& out, std::string_view utf8);
+
 // CSV fields (RFC 4180) with a given delimiter: a field that holds the delimiter, a quote, a
 // carriage return or a line feed is put in quotes, its quotes doubled.
 class CsvFields {
@@ -44,6 +54,10 @@ class CsvFields {
     // apostrophe in front, so that the input cannot make the spreadsheet run anything.
     void AppendInput(Bytes& out, std::string_view utf8) const;
     void AppendInput(Bytes& out, vin::Text text) const;
+    // A text from the input given as its start and the bytes after it (a long text, or one as
+    // read), written piece by piece: `drain` is called after each, to write out what `out` holds.
+    void AppendInput(Bytes& out, std::string_view head, const InputBytes& rest,
+                     const std::function<void()>& drain) const;
 
     // Whether a spreadsheet program would take a field starting with c for a formula.
     static bool StartsFormula(char32_t c) {

@@ -1,19 +1,54 @@
 #include "lines.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vindecode {
 
 LineReader::LineReader(int fd, std::size_t block_size)
     : fd_(fd), block_(block_size > 0 ? block_size : kBlockSize, '\0') {}
 
+namespace {
+
+// A gathered line's buffer larger than this is given back once the line is done with.
+constexpr std::size_t kKeptCapacity = std::size_t{1} << 20;
+
+}  // namespace
+
+LineReader::~LineReader() {
+    std::free(long_line_);
+}
+
+void LineReader::Gather(const char* bytes, std::size_t n) {
+    if (n > long_capacity_ - long_size_) {
+        std::size_t capacity = std::max<std::size_t>(long_capacity_ + long_capacity_ / 2, 1024);
+        capacity = std::max(capacity, long_size_ + n);
+        void* grown = std::realloc(long_line_, capacity);
+        if (grown == nullptr) {
+            throw std::bad_alloc();
+        }
+        long_line_ = static_cast<char*>(grown);
+        long_capacity_ = capacity;
+    }
+    std::memcpy(long_line_ + long_size_, bytes, n);
+    long_size_ += n;
+}
+
 bool LineReader::Next(std::string_view& line) {
     if (gathered_) {
-        long_line_.clear();
+        long_size_ = 0;
         gathered_ = false;
+        if (long_capacity_ > kKeptCapacity) {
+            std::free(long_line_);
+            long_line_ = nullptr;
+            long_capacity_ = 0;
+        }
     }
     for (;;) {
         if (begin_ < end_) {
@@ -22,11 +57,11 @@ bool LineReader::Next(std::string_view& line) {
             if (newline != nullptr) {
                 const auto length = static_cast<std::size_t>(newline - start);
                 begin_ += length + 1;
-                if (long_line_.empty()) {
+                if (long_size_ == 0) {
                     line = {start, length};
                 } else {
-                    long_line_.append(start, length);
-                    line = long_line_;
+                    Gather(start, length);
+                    line = gathered();
                     gathered_ = true;
                 }
                 if (line.ends_with('\r')) {
@@ -34,14 +69,14 @@ bool LineReader::Next(std::string_view& line) {
                 }
                 return true;
             }
-            long_line_.append(start, end_ - begin_);
+            Gather(start, end_ - begin_);
             begin_ = end_;
         }
         if (at_end_) {
-            if (long_line_.empty()) {
+            if (long_size_ == 0) {
                 return false;
             }
-            line = long_line_;  // the last line, without a line end
+            line = gathered();  // the last line, without a line end
             gathered_ = true;
             return true;
         }
@@ -51,6 +86,12 @@ bool LineReader::Next(std::string_view& line) {
 
 void LineReader::Fill() {
     begin_ = end_ = 0;
+    if (before_waiting_) {
+        pollfd input{fd_, POLLIN, 0};
+        if (::poll(&input, 1, 0) == 0) {
+            before_waiting_();
+        }
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, block_.data(), block_.size());
         if (n < 0 && errno == EINTR) {

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "columns.h"
+#include "escape.h"
 #include "lines.h"
 #include "output.h"
 #include "pages.h"
@@ -123,10 +125,10 @@ std::string Help() {
            "      --version             версия программы\n"
            "\n"
            "Номер, который не читается в кодировке ввода или марку которого не удалось\n"
-           "определить, даёт на своём месте запись об ошибке: в text, json и labels - с\n"
-           "номером строки, в csv - строку с номером как он прочитан и сообщением в\n"
-           "столбце error, в xlsx - такую же строку, залитую цветом, с сообщением в\n"
-           "столбце Ошибка.\n"
+           "определить, даёт на своём месте запись об ошибке: в text и labels - с\n"
+           "номером строки, в json - с номером строки и номером как он прочитан (vin),\n"
+           "в csv - строку с номером как он прочитан и сообщением в столбце error,\n"
+           "в xlsx - такую же строку, залитую цветом, с сообщением в столбце Ошибка.\n"
            "Для табличных программ: --format xlsx -o ФАЙЛ (или --format csv\n"
            "--encoding cp1251 --delimiter ';').\n"
            "Код возврата: 0 - все номера расшифрованы, 1 - есть записи с ошибкой или\n"
@@ -301,15 +303,24 @@ Options Parse(int argc, char** argv) {
 }
 
 // One line on standard error; a control character that a message repeats from the arguments
-// (a line feed as a delimiter) is shown as '?', so that the message stays one line.
+// (a line feed as a delimiter, an escape sequence in a make's name) is shown escaped, as the
+// text output shows it, so that the message stays one line and the terminal does not act on it.
 void WriteError(std::string_view message) {
     std::string line = "vindecode: ";
-    for (char c : message) {
-        line.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-    }
+    AppendVisible(line, message);
     line.push_back('\n');
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+// The characters of a long line that are decoded: what every page's decoder reads (the start
+// that finds the page is shorter).
+std::size_t HeadLength() {
+    std::size_t length = 0;
+    for (const vin::Page* page : vin::Pages()) {
+        length = std::max(length, vin::ReadLength(*page));
+    }
+    return length;
 }
 
 // Decodes texts one by one into records.
@@ -319,7 +330,15 @@ class Decoder {
         : options_(options), records_(std::move(records)) {}
 
     void Text(std::string_view bytes, std::size_t number, bool from_arguments) {
-        if (!DecodeInput(options_.encoding, bytes, text_)) {
+        // A long line is held once: only the characters that a decoder reads are decoded, and
+        // the rest is converted as the record is written.
+        InputBytes rest{{}, options_.encoding, true};
+        const bool valid = bytes.size() <= kLongLine ? DecodeInput(options_.encoding, bytes, text_)
+                                                     : ReadsIn(options_.encoding, bytes);
+        if (valid && bytes.size() > kLongLine) {
+            rest.bytes = DecodeHead(options_.encoding, bytes, head_, text_);
+        }
+        if (!valid) {
             Fail(bytes,
                  number,
                  from_arguments,
@@ -339,11 +358,12 @@ class Decoder {
             return;
         }
         vin::Text text = text_;
-        if (page->max_length != 0 && text.size() > page->max_length) {
+        if (page->max_length != 0 && text.size() + rest.bytes.size() > page->max_length) {
             text = text.substr(0, page->max_length);
+            rest.bytes = {};
         }
         vin::Decode(*page, text, result_);
-        records_->Decoded(*page, text, result_);
+        records_->Decoded(*page, text, rest, result_);
     }
 
     bool any_error() const { return any_error_; }
@@ -352,9 +372,13 @@ class Decoder {
     void Fail(std::string_view bytes, std::size_t number, bool from_arguments,
               std::string_view message) {
         any_error_ = true;
-        records_->Error(number, from_arguments, AsRead(options_.encoding, bytes), message);
+        records_->Error(number, from_arguments, {bytes, options_.encoding, false}, message);
     }
 
+    // A line longer than this many bytes is a long one.
+    static constexpr std::size_t kLongLine = 4096;
+
+    const std::size_t head_ = HeadLength();
     const Options& options_;
     std::unique_ptr<Records> records_;
     std::u32string text_;
@@ -446,6 +470,7 @@ int Run(int argc, char** argv, bool input_closed) {
         return kUsageError;
     }
     Output out(fd, options.encoding);
+    out.set_each_record(fd >= 0 && ::isatty(fd) == 1);
     if (options.help) {
         out.Write(Help());
         return Finish(out, target, kAllDecoded);
@@ -500,6 +525,11 @@ int Run(int argc, char** argv, bool input_closed) {
         }
     } else {
         LineReader reader(STDIN_FILENO);
+        if (!xlsx) {
+            // Records go out as they are decoded when the input makes the program wait (a
+            // terminal, tail -f); a workbook is written at the end, as it has to be.
+            reader.set_before_waiting([&out] { out.Flush(); });
+        }
         std::string_view line;
         for (std::size_t number = 1; out.state() == Output::State::Ok && reader.Next(line);
              ++number) {
@@ -548,5 +578,11 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     vindecode::RemoveTempOnSignals();
-    return vindecode::Run(argc, argv, (closed & 1) != 0);
+    // Out of memory: the run ends as a failed one, its temporary file removed on the way out.
+    try {
+        return vindecode::Run(argc, argv, (closed & 1) != 0);
+    } catch (const std::bad_alloc&) {
+        vindecode::WriteError("недостаточно памяти");
+        return vindecode::kSomeErrors;
+    }
 }

@@ -38,7 +38,7 @@ void Output::Write(std::string_view utf8) {
 void Output::Commit() {
     if (state_ != State::Ok) {
         buffer_.clear();
-    } else if (buffer_.size() >= kBufferSize) {
+    } else if (buffer_.size() >= kBufferSize || (each_record_ && !buffer_.empty())) {
         WriteOut();
     }
 }
@@ -76,14 +76,32 @@ class TextRecords final : public Records {
   public:
     explicit TextRecords(Output& out) : out_(out) {}
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+    // The block of the page, with the characters of the input made visible (a terminal would
+    // act on a control character: a line feed or a carriage return in a text would make lines
+    // of their own, an escape sequence would move or colour them).
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override {
         record_.clear();
         Separate();
-        vin::AppendTextBlock(record_, page, text, result);
+        bool vin = true;  // the block's first text is the VIN
+        vin::AppendTextBlock(record_, page, text, result, [&](std::string& out, vin::Text piece) {
+            AppendVisible(out, piece);
+            if (vin && !rest.empty()) {
+                // A long text goes out piece by piece, never held whole again.
+                out_.Write(out);
+                out.clear();
+                rest.ForEach([this](std::string_view utf8) {
+                    visible_.clear();
+                    AppendVisible(visible_, utf8);
+                    out_.Write(visible_);
+                });
+            }
+            vin = false;
+        });
         out_.Write(record_);
     }
 
-    void Error(std::size_t number, bool from_arguments, std::string_view /*text*/,
+    void Error(std::size_t number, bool from_arguments, const InputBytes& /*text*/,
                std::string_view message) override {
         record_.clear();
         Separate();
@@ -106,6 +124,7 @@ class TextRecords final : public Records {
 
     Output& out_;
     std::string record_;
+    std::string visible_;
     bool first_ = true;
 };
 
@@ -125,6 +144,15 @@ class AssembledRecords : public Records {
         return *record_;
     }
     Bytes& rec() { return *record_; }
+    // Writes out what the record holds so far: a long text goes out piece by piece.
+    void Drain() {
+        if (record_ == &own_) {
+            out_.Write(own_.view());
+            own_.clear();
+        } else {
+            out_.Commit();
+        }
+    }
     void End() {
         if (record_ == &own_) {
             out_.Write(own_.view());
@@ -176,12 +204,17 @@ char32_t JsonSpecial(char32_t c) {
 // copied from that.
 class JsonRecords : public AssembledRecords {
   public:
-    void Error(std::size_t number, bool /*from_arguments*/, std::string_view /*text*/,
+    void Error(std::size_t number, bool /*from_arguments*/, const InputBytes& text,
                std::string_view message) override {
         Begin().Append("{\"line\":");
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         rec().Append(digits, end);
+        if (error_text_) {
+            rec().Append(R"(,"vin":")");
+            Rest(text);
+            rec().Push('"');
+        }
         rec().Append(R"(,"error":")");
         AppendJsonEscaped(rec(), message);
         rec().Append("\"}\n");
@@ -189,14 +222,27 @@ class JsonRecords : public AssembledRecords {
     }
 
   protected:
-    explicit JsonRecords(Output& out) : AssembledRecords(out) {}
+    // `error_text`: an error record names the text as read, under "vin", so that it can be
+    // joined back to its line (the labels keep the error record of before, without it).
+    JsonRecords(Output& out, bool error_text) : AssembledRecords(out), error_text_(error_text) {}
 
     // Starts a record for a text: {"vin":"...".
-    void Open(vin::Text text) {
+    void Open(vin::Text text, const InputBytes& rest) {
         pieces_.Reset(text, JsonSpecial);
         Begin().Append(R"({"vin":")");
         Piece(text);
+        if (!rest.empty()) {
+            Rest(rest);
+        }
         rec().Push('"');
+    }
+
+    // Input bytes, escaped, without their quotes, written out as they go.
+    void Rest(const InputBytes& rest) {
+        rest.ForEach([this](std::string_view utf8) {
+            AppendJsonEscaped(rec(), utf8);
+            Drain();
+        });
     }
 
     // A static text, escaped, without its quotes.
@@ -312,6 +358,7 @@ class JsonRecords : public AssembledRecords {
     // A piece this long or shorter is escaped in room made for its longest form at once.
     static constexpr std::size_t kShortPiece = 1024;
 
+    bool error_text_;
     KeptForms kept_;
     PlainPieces pieces_;
     Parts parts_;
@@ -321,11 +368,12 @@ class JsonRecords : public AssembledRecords {
 // them, and the JEEP report.
 class LabelsRecords final : public JsonRecords {
   public:
-    explicit LabelsRecords(Output& out) : JsonRecords(out) {}
+    explicit LabelsRecords(Output& out) : JsonRecords(out, false) {}
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
-        Open(text);
+        Open(text, rest);
         Append(shape.make);
         for (std::size_t i = 0; i < shape.labels.size(); ++i) {
             Append(shape.labels[i]);
@@ -368,11 +416,12 @@ class LabelsRecords final : public JsonRecords {
 // null, and the JEEP report.
 class SchemaRecords final : public JsonRecords {
   public:
-    explicit SchemaRecords(Output& out) : JsonRecords(out) {}
+    explicit SchemaRecords(Output& out) : JsonRecords(out, true) {}
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
-        Open(text);
+        Open(text, rest);
         Writer out(rec());
         Write(out, shape.make);
         for (std::size_t i = 0; i < shape.fields.size(); ++i) {
@@ -469,10 +518,18 @@ class CsvRecords final : public AssembledRecords {
         }
     }
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override {
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override {
         pieces_.Reset(text, special_);
         Writer out(Begin());
-        Piece(out, text);
+        if (rest.empty()) {
+            Piece(out, text);
+        } else {
+            scratch_.clear();
+            AppendUtf8(scratch_, text);
+            fields_.AppendInput(out.Pause(), scratch_.view(), rest, [this] { Drain(); });
+            out.Resume();
+        }
         out.Ensure(1);
         out.Put(fields_.delimiter());
         Static(out, page.name);
@@ -495,18 +552,21 @@ class CsvRecords final : public AssembledRecords {
         End();
     }
 
-    void Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
+    void Error(std::size_t /*number*/, bool /*from_arguments*/, const InputBytes& text,
                std::string_view message) override {
-        Bytes& out = Begin();
-        const auto cells = columns_.Error(text, message);
+        Begin();
+        const auto cells = columns_.Error({}, message);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) {
-                out.Push(fields_.delimiter());
+                rec().Push(fields_.delimiter());
             }
-            if (cells[i].kind != Cell::Kind::Null) {
-                fields_.AppendInput(out, cells[i].text);
+            if (columns_.columns()[i].kind == ColumnKind::Vin) {
+                fields_.AppendInput(rec(), {}, text, [this] { Drain(); });
+            } else if (cells[i].kind != Cell::Kind::Null) {
+                fields_.AppendInput(rec(), cells[i].text);
             }
         }
+        Bytes& out = rec();
         out.Append("\r\n");
         End();
     }
@@ -547,6 +607,7 @@ class CsvRecords final : public AssembledRecords {
     Columns columns_;
     CsvFields fields_;
     CsvSpecial special_;
+    Bytes scratch_;
     KeptForms kept_;
     PlainPieces pieces_;
     // Delimiters in a row, for runs of empty columns (whole blocks, for AppendPadded).

@@ -32,6 +32,9 @@ class Output {
     void Commit();
     // Writes out what is buffered; returns the state.
     State Flush();
+    // Every record written out as it is committed (for a terminal, where someone reads along),
+    // rather than in large blocks.
+    void set_each_record(bool each) { each_record_ = each; }
     // Closed: the reader went away (a closed pipe). Failed: any other write error.
     State state() const { return state_; }
     // The errno of a failed write.
@@ -46,6 +49,7 @@ class Output {
     std::string converted_;
     State state_ = State::Ok;
     int error_ = 0;
+    bool each_record_ = false;
 };
 
 // The output formats. Text: a block of lines per text, as the page shows it. Labels: a JSON
@@ -68,12 +72,15 @@ class Records {
   public:
     virtual ~Records();
 
-    // The record of one decoded text: the text as decoded and the result of its page.
-    virtual void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) = 0;
+    // The record of one decoded text: the text as decoded and the result of its page; `rest`,
+    // the rest of a long text past what the decoder read, goes after `text` wherever the text is
+    // written (empty for a text decoded whole).
+    virtual void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                         const vin::Result& result) = 0;
     // The record of an input text that could not be decoded: `number` counts texts from 1,
     // `from_arguments` tells whether they came as arguments or as lines, `text` is the text as
-    // read (UTF-8).
-    virtual void Error(std::size_t number, bool from_arguments, std::string_view text,
+    // read.
+    virtual void Error(std::size_t number, bool from_arguments, const InputBytes& text,
                        std::string_view message) = 0;
 };
 

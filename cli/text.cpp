@@ -87,6 +87,27 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
     return c;
 }
 
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Bytes are taken in pieces of about this many, each ending before the first byte of a
+// character.
+constexpr std::size_t kPiece = 4096;
+
+std::size_t PieceLength(std::string_view utf8) {
+    if (utf8.size() <= kPiece) {
+        return utf8.size();
+    }
+    std::size_t n = kPiece;
+    // A character is at most four bytes; past them, a run of continuation bytes is invalid
+    // anyway, and cut where it may.
+    for (std::size_t back = 0; back < 4 && IsContinuation(utf8[n]); ++back) {
+        --n;
+    }
+    return n;
+}
+
 }  // namespace
 
 bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out) {
@@ -143,6 +164,64 @@ void AppendCp1251(std::string& out, std::string_view utf8) {
         }
         const int byte = Cp1251Byte(NextUtf8(utf8, i));
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+}
+
+bool ReadsIn(Encoding encoding, std::string_view bytes) {
+    if (encoding == Encoding::Cp1251) {
+        return bytes.find('\x98') == std::string_view::npos;
+    }
+    // In pieces that start at the first byte of a character: a sequence never crosses from one
+    // into the next, so the pieces are valid exactly when the whole is.
+    std::u32string scratch;
+    while (!bytes.empty()) {
+        const std::size_t n = PieceLength(bytes);
+        if (!vin::FromUtf8(bytes.substr(0, n), scratch)) {
+            return false;
+        }
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+std::string_view DecodeHead(Encoding encoding, std::string_view bytes, std::size_t count,
+                            std::u32string& head) {
+    std::size_t end = bytes.size();
+    if (encoding == Encoding::Cp1251) {
+        end = std::min(end, count);
+    } else {
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (!IsContinuation(bytes[i]) && characters++ == count) {
+                end = i;
+                break;
+            }
+        }
+    }
+    DecodeInput(encoding, bytes.substr(0, end), head);
+    return bytes.substr(end);
+}
+
+void InputBytes::ForEach(const std::function<void(std::string_view utf8)>& piece) const {
+    std::string_view rest = bytes;
+    std::u32string text;
+    std::string utf8;
+    while (!rest.empty()) {
+        const std::size_t n =
+            encoding == Encoding::Utf8 ? PieceLength(rest) : std::min(rest.size(), kPiece);
+        const std::string_view part = rest.substr(0, n);
+        rest.remove_prefix(n);
+        if (!upper) {
+            utf8 = AsRead(encoding, part);
+        } else {
+            DecodeInput(encoding, part, text);
+            UpperCase(text);
+            utf8.clear();
+            for (char32_t c : text) {
+                vin::AppendUtf8(utf8, c);
+            }
+        }
+        piece(utf8);
     }
 }
 

@@ -369,25 +369,43 @@ std::vector<std::string> XlsxCaptions(const Columns& columns, const vin::Page* p
 XlsxRecords::XlsxRecords(const std::string& file, const vin::Page* page, std::size_t sheet_rows)
     : columns_(page), sheets_(file, XlsxCaptions(columns_, page), sheet_rows) {}
 
-bool XlsxRecords::Write(std::span<const Cell> cells, bool warning) {
+bool XlsxRecords::Write(std::span<const Cell> cells, bool warning, const vin::Page* page,
+                        const InputBytes& more) {
     sheets_.StartRow();
     for (std::size_t c = 0; c < cells.size(); ++c) {
+        const ColumnKind kind = columns_.columns()[c].kind;
+        if (page != nullptr && kind == ColumnKind::Make) {
+            // A reader of the sheet wants the make as the window's tab names it.
+            sheets_.Cell(c).append(page->tab);
+            continue;
+        }
         if (cells[c].kind != Cell::Kind::Null) {
             cells[c].AppendTo(sheets_.Cell(c));
+        }
+        if (kind == ColumnKind::Vin && !more.empty()) {
+            // A cell keeps only its start: past four bytes a character it holds, the text is
+            // sure to be cut.
+            std::string& cell = sheets_.Cell(c);
+            more.ForEach([&cell](std::string_view piece) {
+                if (cell.size() <= 4 * kCellCharacters) {
+                    cell.append(piece);
+                }
+            });
         }
     }
     return sheets_.EndRow(warning);
 }
 
-void XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) {
-    if (!Write(columns_.Decoded(page, text, result), false)) {
+void XlsxRecords::Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                          const vin::Result& result) {
+    if (!Write(columns_.Decoded(page, text, result), false, &page, rest)) {
         any_cut_ = true;
     }
 }
 
-void XlsxRecords::Error(std::size_t /*number*/, bool /*from_arguments*/, std::string_view text,
+void XlsxRecords::Error(std::size_t /*number*/, bool /*from_arguments*/, const InputBytes& text,
                         std::string_view message) {
-    if (!Write(columns_.Error(text, message), true)) {
+    if (!Write(columns_.Error({}, message), true, nullptr, text)) {
         any_cut_ = true;
     }
 }

@@ -69,17 +69,19 @@ class Sheets {
     std::vector<std::size_t> row_widths_;
 };
 
-// The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка",
-// the fields of the page (or of every page, with --make auto) and "Ошибка".
+// The records of a run as spreadsheet rows, in the columns of the data schema: "VIN", "Марка"
+// (the page's tab caption, "Mercedes Benz", where CSV and JSON have its short name), the fields
+// of the page (or of every page, with --make auto) and "Ошибка".
 class XlsxRecords : public Records {
   public:
     // `page`: the page of every text; nullptr for auto.
     XlsxRecords(const std::string& file, const vin::Page* page,
                 std::size_t sheet_rows = VINDECODE_SHEET_ROWS);
 
-    void Decoded(const vin::Page& page, vin::Text text, const vin::Result& result) override;
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override;
     // The text as read in "VIN", the message in "Ошибка".
-    void Error(std::size_t number, bool from_arguments, std::string_view text,
+    void Error(std::size_t number, bool from_arguments, const InputBytes& text,
                std::string_view message) override;
 
     // Writes the workbook into its file; false with the message in `error`.
@@ -89,7 +91,11 @@ class XlsxRecords : public Records {
     bool any_cut() const { return any_cut_; }
 
   private:
-    bool Write(std::span<const Cell> cells, bool warning);
+    // `page`: the page of a decoded text, whose tab caption goes under "Марка"; nullptr for an
+    // error. `more`: what goes on after the cell of the text (the rest of a long text, or the
+    // text of an error as read).
+    bool Write(std::span<const Cell> cells, bool warning, const vin::Page* page,
+               const InputBytes& more);
 
     Columns columns_;
     Sheets sheets_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace vin {
 
@@ -74,6 +75,29 @@ void Decode(const Page& page, Text text, Result& result) {
     if (page.decode != nullptr) {
         page.decode(text, result);
     }
+}
+
+std::size_t ReadLength(const Page& page) {
+    if (page.max_length != 0) {
+        return page.max_length;
+    }
+    if (page.decode != nullptr) {
+        return SIZE_MAX;
+    }
+    std::size_t length = 0;
+    const auto reach = [&length](Window window) {
+        if (window.start != 0 && window.length != 0) {
+            length = std::max<std::size_t>(length, window.start - 1U + window.length);
+        }
+    };
+    for (const Step& step : page.steps) {
+        reach(step.window);
+        for (const ModelRule& rule : step.rules) {
+            reach(rule.first.window);
+            reach(rule.second.window);
+        }
+    }
+    return length;
 }
 
 Result Decode(const Page& page, Text text) {

@@ -2,6 +2,8 @@
 // the decoder that fills its labels. The desktop program and the command line both read it.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,6 +101,12 @@ Result Decode(const Page& page, Text text);
 // window's length of 'W'.
 std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label);
 
+// How many code points of a text the page's decoder reads, at most: a text longer than that
+// decodes as its first ReadLength code points do (the same captions, pieces at the same places).
+// The length limit of a page that has one; else the end of the farthest window of its steps;
+// SIZE_MAX for a page whose decode function reads a text of any length.
+std::size_t ReadLength(const Page& page);
+
 // The page whose make the start of an upper-cased text names (its world manufacturer code, or
 // the first characters of it), or nullptr when no make is known by that start.
 const Page* DetectPage(Text text);
@@ -108,6 +116,13 @@ const Page* DetectPage(Text text);
 // with a line feed.
 void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result);
 std::string TextBlock(const Page& page, Text text, const Result& result);
+// The same block with the characters that come from the text (the VIN, and the pieces of it that
+// captions show) written by `write`, first the VIN, then the pieces in the order of the lines: for
+// a front end that shows them in a form of its own (a terminal's, with control characters made
+// visible).
+using TextWriter = std::function<void(std::string& out, Text text)>;
+void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result,
+                     const TextWriter& write);
 
 // One field of a page as data: its id, the row it comes from, and whether it is the key of
 // that row's caption or its meaning.

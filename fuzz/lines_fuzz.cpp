@@ -7,10 +7,14 @@
 //   bytes; it reads as Windows-1251 unless it holds the one undefined byte 0x98, one character a
 //   byte, and writes back to the same bytes;
 // - upper-casing keeps the length and a second pass changes nothing;
-// - the JSON outputs are one valid JSON object per record, naming the text as decoded; the CSV
-//   output reads back (RFC 4180) as a header and a row per record, each with every column, its
-//   first cell the text (as decoded, or as read for an error), and every cell what the columns
-//   of the schema (Columns) give; the UTF-8 output is valid UTF-8.
+// - a text is decoded as the program decodes a long line: its first few characters (fewer than
+//   the program takes, so that most texts have a rest) decoded, the rest written from the bytes
+//   as they are read; the record names the whole text all the same;
+// - the JSON outputs are one valid JSON object per record, naming the text as decoded, or for
+//   an error of --format json the text as read; the CSV output reads back (RFC 4180) as a header
+//   and a row per record, each with every column, its first cell the text (as decoded, or as
+//   read for an error), and every other cell what the columns of the schema (Columns) give; the
+//   UTF-8 output is valid UTF-8; the text output holds no control character but its line ends.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -231,6 +235,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         }
     };
     std::u32string text;
+    std::u32string head;
     vin::Result result;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         std::string_view line = lines[number - 1];
@@ -252,10 +257,11 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
                 FUZZ_CHECK(back == line);
             }
         }
+        FUZZ_CHECK(ok == vindecode::ReadsIn(run.encoding, line));
         if (!ok) {
             read.push_back(vindecode::AsRead(run.encoding, line));
             FUZZ_CHECK(IsUtf8(read.back()));
-            sink.records->Error(number, false, read.back(), "invalid");
+            sink.records->Error(number, false, {line, run.encoding, false}, "invalid");
             cells_of(columns.Error(read.back(), "invalid"));
             texts.emplace_back();
             makes.emplace_back();
@@ -271,7 +277,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         if (page == nullptr) {
             read.push_back(vindecode::AsRead(run.encoding, line));
             FUZZ_CHECK(run.encoding != Encoding::Utf8 || read.back() == line);
-            sink.records->Error(number, false, read.back(), "no make");
+            sink.records->Error(number, false, {line, run.encoding, false}, "no make");
             cells_of(columns.Error(read.back(), "no make"));
             texts.emplace_back();
             makes.emplace_back();
@@ -282,13 +288,33 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             cut = cut.substr(0, page->max_length);
         }
         vin::Decode(*page, cut, result);
-        sink.records->Decoded(*page, cut, result);
+        // The record as the program writes a long line: the start of the text decoded, the
+        // rest as bytes (here at most five characters of start, so that most texts have a rest).
+        vindecode::InputBytes rest{{}, run.encoding, true};
+        vin::Text start = cut;
+        if (cut.size() == text.size()) {  // not cut to the page's length
+            rest.bytes = vindecode::DecodeHead(run.encoding, line, 1 + line.size() % 5, head);
+            vindecode::UpperCase(head);
+            FUZZ_CHECK(vin::Text(head) == cut.substr(0, head.size()));
+            FUZZ_CHECK(rest.empty() == (head.size() == cut.size()));
+            start = head;
+        }
+        sink.records->Decoded(*page, start, rest, result);
         cells_of(columns.Decoded(*page, cut, result));
         texts.emplace_back(cut);
         read.emplace_back();
         makes.emplace_back(page->name);
     }
     const std::string written = sink.Take();
+    if (run.format == vindecode::Format::Text) {
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const auto b = static_cast<unsigned char>(written[i]);
+            FUZZ_CHECK(b == '\n' || (b >= 0x20 && b != 0x7F));
+            // Nor a C1 control, U+0080 to U+009F, in UTF-8.
+            FUZZ_CHECK(run.encoding != Encoding::Utf8 || b != 0xC2 || i + 1 == written.size() ||
+                       static_cast<unsigned char>(written[i + 1]) >= 0xA0);
+        }
+    }
     if (run.encoding != Encoding::Utf8) {
         return;
     }
@@ -326,6 +352,8 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         FUZZ_CHECK(record.is_object());
         if (record.contains("error")) {
             FUZZ_CHECK(record.at("line") == i + 1);
+            FUZZ_CHECK(run.format == vindecode::Format::Labels ? !record.contains("vin")
+                                                               : record.at("vin") == read[i]);
         } else {
             FUZZ_CHECK(record.at("vin") == vin::ToUtf8(texts[i]));
             FUZZ_CHECK(record.contains("labels") == (run.format == vindecode::Format::Labels));

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -167,6 +169,142 @@ Outcome Vindecode(const Launch& launch) {
         outcome.signal = WTERMSIG(status);
     }
     return outcome;
+}
+
+Session::Session(std::vector<std::string> args, bool terminal) : terminal_(terminal) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int child_in = -1;
+    int child_out = -1;
+    int child_err = -1;
+    if (terminal) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        Check(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0, "posix_openpt");
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        Check(slave >= 0, "open pty");
+        termios mode{};
+        Check(::tcgetattr(slave, &mode) == 0, "tcgetattr");
+        mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        Check(::tcsetattr(slave, TCSANOW, &mode) == 0, "tcsetattr");
+        in_ = master;
+        out_fd_ = master;
+        child_in = child_out = child_err = slave;
+    } else {
+        Pipe in;
+        Pipe out;
+        in_ = in.write;
+        out_fd_ = out.read;
+        child_in = in.read;
+        child_out = out.write;
+        child_err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        Check(child_err >= 0, "open /dev/null");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, child_in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, child_out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, child_err, STDERR_FILENO);
+    std::string program = VINDECODE_PATH;
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(child_in);
+    if (!terminal) {  // on a terminal, one descriptor serves all three
+        ::close(child_out);
+        ::close(child_err);
+    }
+    if (spawned != 0) {
+        errno = spawned;
+        Check(false, "posix_spawn");
+    }
+    pid_ = pid;
+}
+
+Session::~Session() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (in_ >= 0 && in_ != out_fd_) {
+        ::close(in_);
+    }
+    if (out_fd_ >= 0) {
+        ::close(out_fd_);
+    }
+}
+
+void Session::Write(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(in_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        Check(n > 0, "write to the program");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void Session::ReadFor(int timeout_ms) {
+    pollfd fd{out_fd_, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, timeout_ms);
+    if (ready <= 0) {
+        return;
+    }
+    char buffer[1 << 16];
+    const ssize_t n = ::read(out_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+        out_.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+        // The end of output; on a terminal whose every user has closed it, EIO.
+        if (in_ == out_fd_) {
+            in_ = -1;
+        }
+        ::close(out_fd_);
+        out_fd_ = -1;
+    }
+}
+
+bool Session::WaitFor(const std::string& text, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (out_.find(text) == std::string::npos && out_fd_ >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        ReadFor(static_cast<int>(left.count()));
+    }
+    return out_.find(text) != std::string::npos;
+}
+
+void Session::EndInput() {
+    if (terminal_) {
+        termios mode{};
+        Check(::tcgetattr(in_, &mode) == 0, "tcgetattr");
+        Write(std::string(1, static_cast<char>(mode.c_cc[VEOF])));
+    } else if (in_ >= 0) {
+        ::close(in_);
+        in_ = -1;
+    }
+}
+
+int Session::Wait() {
+    while (out_fd_ >= 0) {
+        ReadFor(-1);
+    }
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0) {
+        Check(errno == EINTR, "waitpid");
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace vindecode::test

@@ -30,6 +30,36 @@ struct Outcome {
 };
 
 Outcome Vindecode(const Launch& launch);
+
+// A running vindecode whose standard input the test writes piece by piece while it reads what
+// comes out, as from a pipeline that is still being written, or as a user types on a terminal.
+class Session {
+  public:
+    // terminal: standard input, output and error are one pseudo-terminal (without echo);
+    // else standard input and output are pipes, standard error goes to /dev/null.
+    Session(std::vector<std::string> args, bool terminal);
+    ~Session();  // ends the program if it still runs
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Write(const std::string& bytes);
+    // Reads standard output until it holds `text` or `seconds` have passed; whether it does.
+    bool WaitFor(const std::string& text, double seconds);
+    // The end of input: the pipe closed, or on the terminal an end-of-file character.
+    void EndInput();
+    // Waits for the program to end (reading its output on); its exit status.
+    int Wait();
+    const std::string& out() const { return out_; }
+
+  private:
+    void ReadFor(int timeout_ms);
+
+    bool terminal_;
+    int pid_ = -1;
+    int in_ = -1;      // where the test writes
+    int out_fd_ = -1;  // where it reads
+    std::string out_;
+};
 inline Outcome Vindecode(std::vector<std::string> args, std::string input = {}) {
     return Vindecode(Launch{std::move(args), std::move(input)});
 }

@@ -282,6 +282,15 @@ TEST_P(CsvTest, ReadBackEqualsTheJsonRecords) {
                              "wauйцукен Неккар"}) {
         lines.emplace_back(text);
     }
+    // Long lines, whose rest past what the decoders read is written from the bytes as they are
+    // read: a quote and the delimiters far from the start, a text with no make, a formula.
+    std::string cyrillic;
+    for (int i = 0; i < 5000; ++i) {
+        cyrillic += "ж";
+    }
+    lines.push_back("wauzzz44zmn012345" + cyrillic + "\"x\",;");
+    lines.push_back("zzz" + std::string(5000, 'q') + "\r,\"");
+    lines.push_back("=wau" + std::string(5000, 'z'));
     const Outcome json = Vindecode({"-f", "json", "-m", c.make}, Joined(lines));
     // A line that does not read in the encoding: an error row with the text as read.
     const std::string invalid = cp1251 ? "WAU\x98" : "WAU\xff";
@@ -400,23 +409,45 @@ TEST(SchemaTest, CsvHeaderIsTheUnionForAuto) {
         << rows.out;
 }
 
-// An error row holds the line as read: not upper-cased, a byte that does not read as U+FFFD.
-TEST(SchemaTest, CsvErrorRowsHoldTheTextAsRead) {
-    const Outcome run =
-        Vindecode({"-f", "csv", "--no-header"}, "zzz ж\nWA\xff\xfeU\n\xd0\xb6\xd0\n\n");
+// An error row holds the line as read: not upper-cased, a byte that does not read as U+FFFD;
+// the JSON error record holds the same text under "vin", between its line and its message.
+TEST(SchemaTest, ErrorRecordsHoldTheTextAsRead) {
+    const std::string input = "zzz ж\nWA\xff\xfeU\n\xd0\xb6\xd0\n\nzz\"\\\x01\n";
+    const Outcome run = Vindecode({"-f", "csv", "--no-header"}, input);
     EXPECT_EQ(run.status, 1);
     const auto rows = ReadCsv(run.out, "utf-8", ',');
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0][0], "zzz ж");
     EXPECT_EQ(rows[1][0], "WA\uFFFD\uFFFDU");
     EXPECT_EQ(rows[2][0], "ж\uFFFD");
     EXPECT_EQ(rows[3][0], "");
+    EXPECT_EQ(rows[4][0], "zz\"\\\x01");
     for (const auto& row : rows) {
         EXPECT_EQ(row[1], "");
         EXPECT_FALSE(row.back().empty());
     }
     EXPECT_EQ(rows[0].back(), rows[3].back());
     EXPECT_NE(rows[0].back(), rows[1].back()) << "no make against invalid bytes";
+
+    const Outcome json = Vindecode({"-f", "json"}, input);
+    EXPECT_EQ(json.status, 1);
+    const auto records = JsonLines(json.out);
+    ASSERT_EQ(records.size(), rows.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : records[i].items()) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"line", "vin", "error"})) << records[i];
+        EXPECT_EQ(records[i]["line"], i + 1);
+        EXPECT_EQ(records[i]["vin"], rows[i][0]);
+        EXPECT_EQ(records[i]["error"], rows[i].back());
+    }
+    // In Windows-1251 the undefined byte reads as U+FFFD, which the code page writes as '?'.
+    const Outcome cp1251 = Vindecode({"-f", "json", "--encoding", "cp1251"}, "wa\x98\xc6\n");
+    const auto back = JsonLines(Convert("UTF-8", "CP1251", cp1251.out));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]["vin"], "wa?Ж");
 }
 
 // The cells of a list of many texts stay right: a text's row holds nothing of the one before.

@@ -313,7 +313,12 @@ TEST(VindecodeTest, UpperCaseIsTheEditBoxes) {
 }
 
 TEST(VindecodeTest, Cp1251RoundTrip) {
-    const std::string input = "wauzzz44zmn012345\nwauйцук\n";
+    // The last line is long in either encoding: its rest is converted as it is written.
+    std::string input = "wauzzz44zmn012345\nwauйцук\nwauzzz44zmn012345";
+    for (int i = 0; i < 5000; ++i) {
+        input += "йц";
+    }
+    input += "\n";
     for (const char* format : {"text", "labels", "json", "csv"}) {
         SCOPED_TRACE(format);
         const Outcome utf8 = Vindecode({"-f", format}, input);
@@ -444,6 +449,89 @@ TEST(VindecodeTest, ControlCharactersAreEscaped) {
     EXPECT_EQ(run.out.substr(0, 29), "{\"vin\":\"WA\\u0000U\\\"\\\\\\u001f\",");
 }
 
+struct Hostile {
+    const char* name;
+    std::string text;
+    std::string vin;     // the VIN line as shown, after "VIN: "
+    std::string number;  // the serial number as shown (Audi: the piece from position 12)
+};
+
+class HostileTextTest : public ::testing::TestWithParam<Hostile> {};
+
+// On a terminal, the characters of the input cannot make lines of their own, overwrite a line or
+// act as a sequence of the terminal: in the text output (the VIN, and the pieces of it in the
+// rows) a control character shows escaped, and the block keeps its lines.
+TEST_P(HostileTextTest, ControlCharactersShowEscaped) {
+    const Hostile& c = GetParam();
+    const bool by_line = c.text.find('\n') == std::string::npos;
+    const Outcome run =
+        by_line ? Vindecode({"-m", "audi"}, c.text + "\n") : Vindecode({"-m", "audi", c.text});
+    EXPECT_EQ(run.status, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2 + vin::kAudi.rows.size()) << run.out;
+    EXPECT_EQ(lines[1], "VIN: " + c.vin);
+    EXPECT_EQ(lines.back(), "Текущий номер изделия : " + c.number);
+    for (std::size_t i = 0; i < run.out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(run.out[i]);
+        EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "byte " << i;
+        EXPECT_FALSE(b == 0xC2 && static_cast<unsigned char>(run.out[i + 1]) < 0xA0) << "C1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileTextTest,
+    ::testing::Values(
+        Hostile{"a_row_of_its_own", "WAU\nМодель : ПОДДЕЛКА", "WAU\\nМОДЕЛЬ : ПОДДЕЛКА", ": ПОДД"},
+        Hostile{"carriage_return", "WAUZZZ44ZMN\r12345", "WAUZZZ44ZMN\\r12345", "\\r12345"},
+        Hostile{"tab", "WAUZZZ44ZMN01\t345", "WAUZZZ44ZMN01\\t345", "01\\t345"},
+        Hostile{
+            "title_sequence", "WAUZZZ44ZMN\x1b]0;x\x07", "WAUZZZ44ZMN\\e]0;X\\x07", "\\e]0;X\\x07"},
+        Hostile{"nul_and_del",
+                std::string("WAUZZZ44ZMN\0\x7f", 13),
+                "WAUZZZ44ZMN\\x00\\x7f",
+                "\\x00\\x7f"},
+        Hostile{"c1_control_sequence_introducer",
+                "WAUZZZ44ZMN\u009b2J",
+                "WAUZZZ44ZMN\\u009b2J",
+                "\\u009b2J"},
+        Hostile{"next_line", "WAUZZZ44ZMN\u0085x", "WAUZZZ44ZMN\\u0085X", "\\u0085X"},
+        Hostile{"backslash_reads_one_way", "WAUZZZ44ZMN\\n", "WAUZZZ44ZMN\\\\N", "\\\\N"},
+        Hostile{"long_line",
+                "WAUZZZ44ZMN012345" + std::string(6000, 'z') + "\r\x1b[2J",
+                "WAUZZZ44ZMN012345" + std::string(6000, 'Z') + "\\r\\e[2J",
+                "012345"},
+        Hostile{"long_line_with_a_line_feed",
+                "WAU" + std::string(6000, 'z') + "\nМодель : X",
+                "WAU" + std::string(6000, 'Z') + "\\nМОДЕЛЬ : X",
+                "ZZZZZZ"},
+        Hostile{"cyrillic_stays", "wauжёß", "WAUЖЁß", ""}),
+    [](const auto& info) { return info.param.name; });
+
+// A message that repeats an argument shows its control characters (and a byte that is no UTF-8)
+// escaped, in one line.
+TEST(VindecodeTest, MessagesShowControlCharactersEscaped) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"-m", "\x1b]0;pwned\x07"}, "неизвестная марка: \\e]0;pwned\\x07 (справка"},
+        {{"--bogus\r"}, "неизвестный параметр: --bogus\\r (справка"},
+        {{"-f", "x\u009b1m"}, "неизвестный формат: x\\u009b1m (справка"},
+        {{"-m", "a\xff\\"}, "неизвестная марка: a\\xff\\\\ (справка"},
+        {{"-f", "csv", "--delimiter", "\n"}, ": \\n (справка"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Vindecode(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        for (char b : run.err.substr(0, run.err.size() - 1)) {
+            EXPECT_GE(static_cast<unsigned char>(b), 0x20) << run.err;
+        }
+    }
+}
+
 TEST(VindecodeTest, TenMillionCharacterLine) {
     const std::string line = "wau" + std::string(10'000'000, 'z');
     const Outcome run = Vindecode({"-f", "labels"}, line + "\nwau\n");
@@ -467,6 +555,27 @@ TEST(VindecodeTest, ClosedPipeEndsQuietly) {
         EXPECT_EQ(run.status, 0) << format;
         EXPECT_EQ(run.err, "") << format;
         EXPECT_EQ(run.out.size(), 100u);
+    }
+}
+
+// A record goes out as soon as its line is decoded when the input makes the program wait: the
+// next line is written only after the record of the one before has come. From a pipe, and on a
+// terminal where a user types (standard input and output the terminal).
+TEST(VindecodeTest, RecordsComeWhileTheInputWaits) {
+    for (const bool terminal : {false, true}) {
+        for (const char* format : {"json", "text", "csv"}) {
+            SCOPED_TRACE(std::string(terminal ? "terminal, " : "pipe, ") + format);
+            Session session({"-f", format}, terminal);
+            session.Write("wauzzz44zmn012345\n");
+            EXPECT_TRUE(session.WaitFor("WAUZZZ44ZMN012345", 10)) << session.out();
+            session.Write("wbaaa310x0fe12345\n");
+            EXPECT_TRUE(session.WaitFor("WBAAA310X0FE12345", 10)) << session.out();
+            session.EndInput();
+            EXPECT_EQ(session.Wait(), 0);
+            EXPECT_EQ(session.out().find("WBAAA310X0FE12345"),
+                      session.out().rfind("WBAAA310X0FE12345"))
+                << "each record once";
+        }
     }
 }
 

@@ -49,6 +49,14 @@ ERRORS = ["zzz", "", "wau\udcff1", "zz_x0041_ "]
 MAKES = ["audi", "bmw", "lada", "mercedes", "nissan", "opel", "seat", "skoda", "toyota",
          "volkswagen", "volvo", "jeep"]
 
+with open(VINDECODE, "rb") as program:
+    SANITIZED = b"__asan_init" in program.read()
+
+# The window's tab captions, which "Марка" holds where CSV and JSON have the make's short name.
+TABS = {"audi": "Audi", "bmw": "BMW", "lada": "Lada", "mercedes": "Mercedes Benz",
+        "nissan": "Nissan", "opel": "Opel", "seat": "Seat", "skoda": "Skoda",
+        "toyota": "Toyota", "volkswagen": "Volkswagen", "volvo": "Volvo", "jeep": "JEEP"}
+
 # What a spreadsheet program reads in a cell: _xHHHH_ is the character HHHH.
 ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
 
@@ -139,6 +147,7 @@ class XlsxTest(unittest.TestCase):
                     if "error" in record:
                         self.assertEqual(values["VIN"], cell(text.encode(
                             "utf-8", "surrogateescape").decode("utf-8", "replace")))
+                        self.assertEqual(values["VIN"], cell(record["vin"]))
                         self.assertEqual(values["Ошибка"], record["error"])
                         self.assertEqual([v for k, v in values.items()
                                           if k not in ("VIN", "Ошибка")],
@@ -147,7 +156,7 @@ class XlsxTest(unittest.TestCase):
                             self.assertEqual(c.fill.fgColor.rgb, "FFFFEB9C", c.coordinate)
                         continue
                     self.assertEqual(values["VIN"], cell(record["vin"]))
-                    self.assertEqual(values["Марка"], record["make"])
+                    self.assertEqual(values["Марка"], TABS[record["make"]])
                     self.assertIsNone(values["Ошибка"])
                     by_id = dict(zip(ids, [as_read(c.value) for c in row[2:-1]]))
                     for key in ids:
@@ -224,7 +233,7 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         rows = cells(openpyxl.load_workbook(name)["VIN"])
         self.assertEqual(rows[1][0].value, text[:32767])
-        self.assertEqual(rows[1][1].value, "audi")
+        self.assertEqual(rows[1][1].value, "Audi")
         self.assertIn("32767", rows[1][-1].value)
         self.assertEqual(rows[1][0].fill.fgColor.rgb, "FFFFEB9C")
         self.assertEqual(rows[2][0].value, "WAU")
@@ -653,6 +662,53 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(os.listdir(self.dir), ["out.csv"])
         with open(name, "rb") as f:
             self.assertEqual(f.read(), run(["-f", "csv"], b"WAUZZZ44ZMN012345\nWAU\n").stdout)
+
+    # One long line under a limit of the address space: a line that does not fit ends the run
+    # with one line and status 1, and leaves no file; a line of a fifth of the limit fits (the
+    # line is held once, and written out as it is converted, not copied whole again).
+    @unittest.skipIf(SANITIZED, "a build under AddressSanitizer reserves terabytes of address "
+                     "space for its shadow memory, so it cannot run under a limit of it")
+    def test_a_long_line_under_a_memory_limit(self):
+        def feed(args, limit, size):
+            def limited():
+                resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+            child = subprocess.Popen([VINDECODE] + args, stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     preexec_fn=limited)
+            chunk = b"z" * (1 << 20)
+            try:
+                child.stdin.write(b"wauzzz44zmn012345")
+                for _ in range(size >> 20):
+                    child.stdin.write(chunk)
+                child.stdin.write(b"\nWAU\n")
+                child.stdin.close()
+            except BrokenPipeError:
+                pass
+            err = child.stderr.read().decode()
+            child.stderr.close()
+            child.wait(timeout=120)
+            return child.returncode, err
+
+        mib = 1 << 20
+        for fmt in ["text", "json", "labels", "csv", "xlsx"]:
+            name = self.path("out." + fmt)
+            with self.subTest(format=fmt, line="too long"):
+                status, err = feed(["-f", fmt, "-o", name], 100 * mib, 200 * mib)
+                self.assertEqual(status, 1, err)
+                self.assertEqual(err, "vindecode: недостаточно памяти\n")
+                self.assertEqual(os.listdir(self.dir), [], "a file left behind")
+            with self.subTest(format=fmt, line="a fifth of the limit"):
+                status, err = feed(["-f", fmt, "-o", name], 300 * mib, 60 * mib)
+                self.assertEqual(err, "")
+                self.assertEqual(status, 1 if fmt == "xlsx" else 0)  # xlsx: a cut cell
+                self.assertEqual(os.listdir(self.dir), ["out." + fmt])
+                if fmt == "xlsx":
+                    vin = cells(openpyxl.load_workbook(name)["VIN"])[1][0].value
+                    self.assertEqual(vin, "WAUZZZ44ZMN012345" + "Z" * (32767 - 17))
+                else:
+                    self.assertGreater(os.path.getsize(name), 60 * mib)
+                os.remove(name)
 
     # A spreadsheet program opens the workbook with every text as it was decoded.
     def test_libreoffice_reads_it_as_written(self):
