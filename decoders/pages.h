@@ -1,4 +1,4 @@
-// The page registry: the twelve make pages in tab order, each with what the window shows and
+// The page registry: the twelve make pages in tab order, each with its captions, rows, note and
 // the decoder that fills its labels. The desktop program and the command line both read it.
 #pragma once
 
@@ -68,13 +68,8 @@ using CaptionsOf = std::vector<Caption> (*)(LabelIndex label);
 
 struct Page {
     std::string_view name;             // short name for the command line: "audi"
-    std::string_view sheet;            // tab sheet name: "tsVIN1"
     std::string_view tab;              // tab caption
     std::string_view heading;          // heading label caption
-    std::string_view edit;             // edit box name
-    std::string_view change_handler;   // "Edit1Change"
-    std::string_view button;           // location button name
-    std::string_view click_handler;    // "BitBtn1Click"
     std::size_t max_length = 0;        // 0: any length
     std::span<const Row> rows;         // in order, top to bottom
     std::size_t separator = 0;         // rows above the separator line; 0: no separator
