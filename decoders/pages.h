@@ -90,6 +90,15 @@ const Page* FindPage(std::string_view name);
 void Decode(const Page& page, Text text, Result& result);
 Result Decode(const Page& page, Text text);
 
+// What the page's edit box keeps of a text, which is what Decode takes: every character its one
+// upper-case character by the library's table (so ß stays, and every position stays where it
+// was), then, for a page with a length limit, the first max_length code points.
+std::u32string BoxText(const Page& page, Text text);
+void BoxText(const Page& page, std::u32string& text);
+// The same in place over the code points at text; returns how many are kept. `changed`, when
+// given, tells whether upper-casing changed any of them.
+std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed = nullptr);
+
 // Every caption that can appear in a label of the page, for sizing; pieces are given as the
 // window's length of 'W'.
 std::vector<std::string> PossibleCaptions(const Page& page, LabelIndex label);

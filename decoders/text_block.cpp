@@ -5,9 +5,7 @@ namespace vin {
 void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result) {
     out.append(page.heading);
     out.append("\nVIN: ");
-    for (char32_t c : text) {
-        AppendUtf8(out, c);
-    }
+    AppendUtf8(out, text);
     out.push_back('\n');
     // A field caption and its label's caption on one line, as the page shows them side by
     // side.
