@@ -253,6 +253,8 @@ const JsonCase kJsonCases[] = {
     {"Quote", "A\"B", "A\\\"B"},
     {"Backslash", "A\\B", "A\\\\B"},
     {"QuotesInALongRun", "0123456789\"abcdefgh\\", "0123456789\\\"abcdefgh\\\\"},
+    {"BackslashInAnEightByteRun", "ABCDEFGHIJKLMNOP\\QRSTUVW", "ABCDEFGHIJKLMNOP\\\\QRSTUVW"},
+    {"QuoteInAnEightByteRun", "ABCDEFGH\"IJKLMNO", "ABCDEFGH\\\"IJKLMNO"},
     {"SlashAsItIs", "a/b", "a/b"},
     {"DelAsItIs", "\x7F", "\x7F"},
     {"NextLineAsItIs", "\xC2\x85", "\xC2\x85"},
