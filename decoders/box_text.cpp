@@ -3,33 +3,53 @@
 
 namespace vin {
 
-std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed) {
-    if (page.max_length != 0 && size > page.max_length) {
-        size = page.max_length;  // cut first: upper-casing keeps every position
-    }
-    // ASCII first, in one pass without branches (a VIN, and the lines of a batch); then the rest,
-    // if there is any, by the table.
+namespace {
+
+// Upper-cases the text in place; true, when asked, for a change. ASCII first, in one pass
+// without branches (a VIN, and the lines of a batch); then the rest, if there is any, by the
+// table.
+template <bool kTellChange>
+bool UpperCaseBox(char32_t* text, std::size_t size) {
     char32_t all = 0;
     char32_t lower = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const char32_t c = text[i];
         const char32_t is_lower = c - U'a' < 26 ? 1 : 0;
         all |= c;
-        lower |= is_lower;
+        if constexpr (kTellChange) {
+            lower |= is_lower;
+        }
         text[i] = c - (is_lower << 5);
     }
-    bool any = lower != 0;
-    if (all >= 0x80) {
-        any = UpperCase(text, size) || any;
+    if (all < 0x80) {
+        return lower != 0;
     }
+    return UpperCase(text, size) || lower != 0;
+}
+
+std::size_t Kept(const Page& page, std::size_t size) {
+    // Cut first: upper-casing keeps every position.
+    return page.max_length != 0 && size > page.max_length ? page.max_length : size;
+}
+
+}  // namespace
+
+std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed) {
+    size = Kept(page, size);
     if (changed != nullptr) {
-        *changed = any;
+        *changed = UpperCaseBox<true>(text, size);
+    } else {
+        UpperCaseBox<false>(text, size);
     }
     return size;
 }
 
 void BoxText(const Page& page, std::u32string& text) {
-    text.resize(BoxText(page, text.data(), text.size()));
+    const std::size_t size = Kept(page, text.size());
+    if (size != text.size()) {
+        text.resize(size);
+    }
+    UpperCaseBox<false>(text.data(), size);
 }
 
 std::u32string BoxText(const Page& page, Text text) {

@@ -207,30 +207,41 @@ std::string ToUtf8(Text text) {
 
 // ---- Decoding ---------------------------------------------------------------------------------
 
-Decoded DecodeUtf8(std::string_view bytes, char32_t* out, Invalid invalid) {
-    Decoded decoded{out, true};
-    char32_t*& o = decoded.end;
+namespace {
+
+template <Invalid kInvalid>
+[[gnu::always_inline]] inline Decoded DecodeInto(std::string_view bytes, char32_t* out) {
+    char32_t* o = out;
+    bool valid = true;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    while (i < size) {
         // Eight bytes of ASCII at a time.
-        while (bytes.size() - i >= 8) {
+        while (size - i >= 8) {
             const std::uint64_t eight = Load8(bytes.data() + i);
             if ((eight & kHighBits) != 0) {
                 break;
             }
             for (std::size_t k = 0; k < 8; ++k) {
-                o[k] = static_cast<unsigned char>(bytes[i + k]);
+                o[k] = data[i + k];
             }
             o += 8;
             i += 8;
         }
-        if (i == bytes.size()) {
+        if (i == size) {
             break;
         }
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b0 = data[i];
         if (b0 < 0x80) {
             *o++ = b0;
             ++i;
+            continue;
+        }
+        // Two bytes (Cyrillic, Latin letters with marks) straight away; the rest by the table.
+        if (b0 >= 0xC2 && b0 < 0xE0 && size - i >= 2 && (data[i + 1] & 0xC0) == 0x80) {
+            *o++ = (static_cast<char32_t>(b0 & 0x1F) << 6) | (data[i + 1] & 0x3F);
+            i += 2;
             continue;
         }
         const Sequence sequence = ReadSequence(bytes, i);
@@ -239,26 +250,39 @@ Decoded DecodeUtf8(std::string_view bytes, char32_t* out, Invalid invalid) {
             i += sequence.length;
             continue;
         }
-        decoded.valid = false;
-        if (invalid == Invalid::Reject) {
+        valid = false;
+        if constexpr (kInvalid == Invalid::Reject) {
             break;
         }
         *o++ = kReplacementCharacter;
         ++i;
     }
-    return decoded;
+    return {o, valid};
 }
 
-bool DecodeUtf8(std::string_view bytes, std::u32string& out, Invalid invalid) {
+template <Invalid kInvalid>
+[[gnu::always_inline]] inline bool DecodeInto(std::string_view bytes, std::u32string& out) {
     // At most one code point a byte: written in place, then cut to what was written.
     out.resize(bytes.size());
-    const Decoded decoded = DecodeUtf8(bytes, out.data(), invalid);
+    const Decoded decoded = DecodeInto<kInvalid>(bytes, out.data());
     out.resize(static_cast<std::size_t>(decoded.end - out.data()));
     return decoded.valid;
 }
 
+}  // namespace
+
+Decoded DecodeUtf8(std::string_view bytes, char32_t* out, Invalid invalid) {
+    return invalid == Invalid::Reject ? DecodeInto<Invalid::Reject>(bytes, out)
+                                      : DecodeInto<Invalid::Replace>(bytes, out);
+}
+
+bool DecodeUtf8(std::string_view bytes, std::u32string& out, Invalid invalid) {
+    return invalid == Invalid::Reject ? DecodeInto<Invalid::Reject>(bytes, out)
+                                      : DecodeInto<Invalid::Replace>(bytes, out);
+}
+
 bool FromUtf8(std::string_view bytes, std::u32string& out) {
-    return DecodeUtf8(bytes, out, Invalid::Reject);
+    return DecodeInto<Invalid::Reject>(bytes, out);
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -360,15 +384,15 @@ char* WriteJsonEscaped(char* p, std::string_view utf8) {
 char* WriteJsonEscaped(char* p, Text text) {
     // The common case, a VIN: printable ASCII without quotes and backslashes, copied as it is
     // (both loops without branches, so the compiler makes vector code of them).
+    // Written as bytes while checked, in one pass; written again where the check fails.
     char32_t escaped = 0;
-    for (const char32_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         escaped |= static_cast<char32_t>(c - 0x20 >= 0x60) | static_cast<char32_t>(c == '"') |
                    static_cast<char32_t>(c == '\\');
+        p[i] = static_cast<char>(c);
     }
     if (escaped == 0) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            p[i] = static_cast<char>(text[i]);
-        }
         return p + text.size();
     }
     for (const char32_t c : text) {
