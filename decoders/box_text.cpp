@@ -8,23 +8,26 @@ namespace {
 // Upper-cases the text in place; true, when asked, for a change. ASCII first, in one pass
 // without branches (a VIN, and the lines of a batch); then the rest, if there is any, by the
 // table.
+// The rest, by the table: apart, so that the ASCII pass stays small.
+[[gnu::noinline]] bool UpperCaseRest(char32_t* text, std::size_t size) {
+    return UpperCase(text, size);
+}
+
 template <bool kTellChange>
 bool UpperCaseBox(char32_t* text, std::size_t size) {
     char32_t all = 0;
     char32_t lower = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char32_t c = text[i];
-        const char32_t is_lower = c - U'a' < 26 ? 1 : 0;
-        all |= c;
+    for (char32_t* c = text; c != text + size; ++c) {
+        all |= *c;
         if constexpr (kTellChange) {
-            lower |= is_lower;
+            lower |= *c - U'a' < 26 ? 1 : 0;
         }
-        text[i] = c - (is_lower << 5);
+        *c -= *c - U'a' < 26 ? 0x20 : 0;
     }
-    if (all < 0x80) {
+    if (all < 0x80) [[likely]] {
         return lower != 0;
     }
-    return UpperCase(text, size) || lower != 0;
+    return UpperCaseRest(text, size) || lower != 0;
 }
 
 std::size_t Kept(const Page& page, std::size_t size) {
@@ -46,7 +49,7 @@ std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* ch
 
 void BoxText(const Page& page, std::u32string& text) {
     const std::size_t size = Kept(page, text.size());
-    if (size != text.size()) {
+    if (size != text.size()) [[unlikely]] {
         text.resize(size);
     }
     UpperCaseBox<false>(text.data(), size);
