@@ -298,9 +298,10 @@ TEST(VisibleTest, ShowsEveryC0Control) {
     for (char32_t c = 0; c < 0x20; ++c) {
         SCOPED_TRACE(static_cast<unsigned>(c));
         const std::string expected = std::string("<") + kVisibleControls[c] + ">";
-        EXPECT_EQ(Visible(Text(U"<" + std::u32string(1, c) + U">")), expected);
-        EXPECT_EQ(Visible(std::string_view("<" + std::string(1, static_cast<char>(c)) + ">")),
-                  expected);
+        const std::u32string text = {U'<', c, U'>'};
+        const std::string utf8 = {'<', static_cast<char>(c), '>'};
+        EXPECT_EQ(Visible(Text(text)), expected);
+        EXPECT_EQ(Visible(std::string_view(utf8)), expected);
     }
 }
 
