@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "guide.h"
 #include "selectable.h"
 
 namespace {
@@ -126,9 +125,12 @@ class ToolButtonAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TfmGuide")) {
-        if (auto* guide = qobject_cast<TfmGuide*>(object)) {
-            return new QAccessibleWidget(guide, QAccessible::Window);
+    // A top-level window made of a plain widget (the main window; dialogs, menus and tool tips
+    // have classes of their own, asked for first) is a frame, not a client area.
+    if (className == QLatin1String("QWidget")) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget != nullptr && widget->isWindow()) {
+            return new QAccessibleWidget(widget, QAccessible::Window);
         }
     }
     if (className == QLatin1String("QLabel")) {

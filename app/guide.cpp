@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -29,6 +28,7 @@
 #include "hintname.h"
 #include "kmsensorlabel.h"
 #include "linkbutton.h"
+#include "pagenames.h"
 #include "selectable.h"
 #include "texts.h"
 #include "uppercase.h"
@@ -107,6 +107,13 @@ QColor TfmGuide::activeCaptionColor() {
     return {0x00, 0x00, 0x80};
 }
 
+TfmView::Texts TfmGuide::viewTexts() {
+    return {.title = qs(vin::kViewTitle),
+            .fullScreen = qs(vin::kViewFullScreen),
+            .normalSize = qs(vin::kViewNormalSize),
+            .close = qs(vin::kViewClose)};
+}
+
 TfmGuide::TfmGuide(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -135,7 +142,7 @@ TfmGuide::TfmGuide(QWidget* parent)
     const vin::Page* tallest = nullptr;
     for (const vin::Page* page : vin::Pages()) {
         auto* tabSheet = new QWidget(pcVin);
-        tabSheet->setObjectName(qs(page->sheet));
+        tabSheet->setObjectName(qs(NamesOf(*page).sheet));
         pages_.push_back({.page = page, .sheet = tabSheet});
         pcVin->addTab(tabSheet, qs(page->tab));
         if (page != &vin::kJeep && (tallest == nullptr || linesOf(*page) > linesOf(*tallest))) {
@@ -162,7 +169,7 @@ TfmGuide::TfmGuide(QWidget* parent)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    fmView = new TfmView(this);
+    fmView = new TfmView(viewTexts(), this);
     fmView->hide();
 }
 
@@ -183,15 +190,30 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
         return;
     }
     widgets.built = true;
-    const vin::Page& page = *widgets.page;
-    const bool jeep = &page == &vin::kJeep;  // its own rows, a view button and a report
-    QWidget* tabSheet = widgets.sheet;
-    auto* layout = new QVBoxLayout(tabSheet);
+    auto* layout = new QVBoxLayout(widgets.sheet);
+    layout->addLayout(buildTop(widgets));
+    QFrame* frame = buildRows(widgets);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+    buildActions(widgets, frame);
 
-    // The edit box and the heading.
+    // A page built while it is shown shows its widgets at once, not at the next turn of the
+    // event loop.
+    if (widgets.sheet->isVisible()) {
+        for (QWidget* child : widgets.sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+    }
+}
+
+QLayout* TfmGuide::buildTop(PageWidgets& widgets) {
+    const vin::Page& page = *widgets.page;
+    QWidget* tabSheet = widgets.sheet;
     auto* top = new QHBoxLayout;
     auto* edit = new QLineEdit(tabSheet);
-    edit->setObjectName(qs(page.edit));
+    edit->setObjectName(qs(NamesOf(page).edit));
     // A line edit holds 32767 characters unless told otherwise. The JEEP box's limit counts
     // characters (code points), so the validator keeps it, not the line edit, which counts
     // halves of surrogate pairs and would cut a pair in two.
@@ -206,6 +228,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     // A screen reader names the box after its page: "VIN-номер Audi".
     edit->setAccessibleName(qs(vin::EditName(page)));
     top->addWidget(edit);
+    widgets.edit = edit;
 
     auto* heading = plainLabel(qs(page.heading), tabSheet);
     QFont headingFont = heading->font();
@@ -217,7 +240,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     top->addSpacing(6);
     top->addWidget(heading);
     top->addStretch(1);
-    if (jeep) {
+    if (&page == &vin::kJeep) {
         sbView = new QToolButton(tabSheet);
         sbView->setObjectName("sbView");
         sbView->setAutoRaise(true);
@@ -227,16 +250,17 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
         connect(sbView, &QToolButton::clicked, this, &TfmGuide::sbViewClick);
         top->addWidget(sbView);
     }
-    layout->addLayout(top);
+    return top;
+}
 
-    // The frame with the rows and the location button.
-    auto* frame = new QFrame(tabSheet);
+QFrame* TfmGuide::buildRows(PageWidgets& widgets) {
+    const vin::Page& page = *widgets.page;
+    const bool jeep = &page == &vin::kJeep;  // results in one column, not in bold
+    auto* frame = new QFrame(widgets.sheet);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* rows = new QGridLayout(frame);
     rows->setVerticalSpacing(2);
     rows->setHorizontalSpacing(4);
-
-    widgets.edit = edit;
 
     QFont resultFont = font();
     resultFont.setBold(!jeep);
@@ -278,18 +302,24 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
         ++gridRow;
     }
     rows->setColumnStretch(2, 1);
+    rows->setRowMinimumHeight(gridRow++, 6);
+    widgets.buttonRow = gridRow;
+    return frame;
+}
+
+void TfmGuide::buildActions(PageWidgets& widgets, QFrame* frame) {
+    const vin::Page& page = *widgets.page;
+    const PageNames& names = NamesOf(page);
+    QWidget* tabSheet = widgets.sheet;
+    QLineEdit* edit = widgets.edit;
 
     auto* button = new QPushButton(qs(vin::kLocationButton), frame);
-    button->setObjectName(qs(page.button));
+    button->setObjectName(qs(names.button));
     QFont buttonFont = button->font();
     buttonFont.setBold(true);
     button->setFont(buttonFont);
     setTextColor(button, activeCaptionColor());
-    rows->setRowMinimumHeight(gridRow++, 6);
-    rows->addWidget(button, gridRow, 0, 1, 3);
-
-    layout->addWidget(frame);
-    layout->addStretch(1);
+    static_cast<QGridLayout*>(frame->layout())->addWidget(button, widgets.buttonRow, 0, 1, 3);
 
     // The page's results as text: Ctrl+Shift+C anywhere on the page (the action is the shown
     // page's only, as only that page is visible), and the result frame's context menu.
@@ -304,7 +334,7 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     // The hint to another page lies over the frame's top edge, outside the layout, so that it
     // takes no room and moves nothing when it shows.
     widgets.hint = new LinkButton(tabSheet);
-    widgets.hint->setObjectName(qs(page.edit) + QStringLiteral("Hint"));
+    widgets.hint->setObjectName(qs(names.edit) + QStringLiteral("Hint"));
     widgets.hint->hide();
     connect(widgets.hint, &LinkButton::clicked, this, [this, &page] { followHint(page); });
     edit->installEventFilter(this);
@@ -314,20 +344,12 @@ void TfmGuide::buildPage(PageWidgets& widgets) {
     setTabOrder(pcVin->tabBar(), edit);
     setTabOrder(edit, widgets.hint);
     setTabOrder(widgets.hint, button);
-    if (jeep) {
+    if (&page == &vin::kJeep) {
         setTabOrder(button, sbView);
     }
-    connectHandlers(page, edit, button);
-
-    // A page built while it is shown shows its widgets at once, not at the next turn of the
-    // event loop.
-    if (tabSheet->isVisible()) {
-        for (QWidget* child : tabSheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-                child->show();
-            }
-        }
-    }
+    // The page's handlers, by the names the window has always given them.
+    connect(edit, &QLineEdit::textChanged, this, names.change);
+    connect(button, &QPushButton::clicked, this, names.click);
 }
 
 QWidget* TfmGuide::buildFooter() {
@@ -360,23 +382,6 @@ QWidget* TfmGuide::buildFooter() {
     grid->addWidget(KmSensorLabel2, 1, 1);
     grid->setColumnStretch(2, 1);
     return footer;
-}
-
-// The handlers carry the names that the registry gives; a page whose handler is missing is a
-// programming error caught at start.
-void TfmGuide::connectHandlers(const vin::Page& page, QLineEdit* edit, QWidget* button) {
-    const QMetaObject* meta = metaObject();
-    const auto slot = [&](std::string_view name) {
-        const int index = meta->indexOfSlot(QByteArray(name.data(), qsizetype(name.size())) + "()");
-        if (index < 0) {
-            qFatal("TfmGuide has no handler %.*s", int(name.size()), name.data());
-        }
-        return meta->method(index);
-    };
-    const QMetaMethod textChanged = QMetaMethod::fromSignal(&QLineEdit::textChanged);
-    const QMetaMethod clicked = QMetaMethod::fromSignal(&QPushButton::clicked);
-    connect(edit, textChanged, this, slot(page.change_handler));
-    connect(button, clicked, this, slot(page.click_handler));
 }
 
 TfmGuide::PageWidgets& TfmGuide::widgetsOf(const vin::Page& page) {

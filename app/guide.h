@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "pages.h"
+#include "view.h"
 
 class QAction;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class LinkButton;
-class TfmView;
 class TKmSensorLabel;
 
 class TfmGuide : public QWidget {
@@ -46,6 +47,9 @@ class TfmGuide : public QWidget {
 
     // The colour of an active title bar, for headings, buttons and the model labels.
     static QColor activeCaptionColor();
+
+    // The texts of the detailed view window, from the library.
+    static TfmView::Texts viewTexts();
 
   public slots:
     void Edit1Change();
@@ -95,11 +99,17 @@ class TfmGuide : public QWidget {
         LinkButton* hint = nullptr;
         const vin::Page* hintTarget = nullptr;
         QAction* copy = nullptr;
+        int buttonRow = 0;  // the row of the frame's grid that takes the location button
     };
 
+    // A page's widgets: the edit box and heading at the top, the frame with its rows, then what
+    // acts on them (the location button, the copy action, the hint, the tab order and the
+    // handlers).
     void buildPage(PageWidgets& widgets);
+    QLayout* buildTop(PageWidgets& widgets);
+    QFrame* buildRows(PageWidgets& widgets);
+    void buildActions(PageWidgets& widgets, QFrame* frame);
     QWidget* buildFooter();
-    void connectHandlers(const vin::Page& page, QLineEdit* edit, QWidget* button);
     PageWidgets& widgetsOf(const vin::Page& page);
 
     // Makes every result label of the page as wide as the widest caption it can ever show, so

@@ -1,10 +1,14 @@
 // Decoding speed of every page, over a full VIN of its make, a VIN that no table holds, the empty
-// text and a 100,000-character text.
+// text and a 100,000-character text; and the text edge that every line of a batch goes through:
+// reading UTF-8, what the box keeps, JSON escaping.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "pages.h"
+#include "utf8.h"
 
 namespace {
 
@@ -53,5 +57,65 @@ const bool kRegistered = [] {
     }
     return true;
 }();
+
+constexpr std::string_view kVinUtf8 = "WVWZZZ1JZ3W386752";
+constexpr std::u32string_view kVin = U"WVWZZZ1JZ3W386752";
+constexpr std::string_view kCyrillicUtf8 = "ХТА21093 Жигули, модификация М3";
+
+void BM_DecodeUtf8(benchmark::State& state, std::string_view bytes, vin::Invalid invalid) {
+    std::u32string out;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vin::DecodeUtf8(bytes, out, invalid));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_DecodeUtf8, vin, kVinUtf8, vin::Invalid::Reject);
+BENCHMARK_CAPTURE(BM_DecodeUtf8, cyrillic, kCyrillicUtf8, vin::Invalid::Reject);
+BENCHMARK_CAPTURE(BM_DecodeUtf8, vin_replacing, kVinUtf8, vin::Invalid::Replace);
+BENCHMARK_CAPTURE(BM_DecodeUtf8, cyrillic_replacing, kCyrillicUtf8, vin::Invalid::Replace);
+
+void BM_EncodeUtf8(benchmark::State& state, std::u32string text) {
+    std::array<char, 4 * 64> room{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vin::WriteUtf8(room.data(), text));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_EncodeUtf8, vin, std::u32string(kVin));
+
+void BM_JsonText(benchmark::State& state, std::u32string text) {
+    std::array<char, vin::kLongestJsonEscape * 64> room{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vin::WriteJsonEscaped(room.data(), vin::Text(text)));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_JsonText, vin, std::u32string(kVin));
+BENCHMARK_CAPTURE(BM_JsonText, vin_with_quote, std::u32string(U"WVWZZZ1JZ3W38675\""));
+
+void BM_JsonUtf8(benchmark::State& state, std::string_view text) {
+    std::array<char, vin::kLongestJsonEscape * 64> room{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vin::WriteJsonEscaped(room.data(), text));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_JsonUtf8, vin, kVinUtf8);
+BENCHMARK_CAPTURE(BM_JsonUtf8, cyrillic, kCyrillicUtf8);
+
+// What the box keeps of a 17-character VIN on the JEEP page (the one with a length limit): one
+// typed in capitals, as most lines of a batch are, and one in small letters (copied in each time).
+void BM_BoxText(benchmark::State& state, std::u32string_view typed) {
+    std::u32string text(typed);
+    for (auto _ : state) {
+        std::copy(typed.begin(), typed.end(), text.begin());
+        benchmark::DoNotOptimize(vin::BoxText(vin::kJeep, text.data(), text.size()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_BoxText, vin, U"1J4GZ58SXVC123456");
+BENCHMARK_CAPTURE(BM_BoxText, vin_lower_case, U"1j4gz58sxvc123456");
+BENCHMARK_CAPTURE(BM_BoxText, cyrillic, U"ХТА21093 жигули, модификация м3");
 
 }  // namespace

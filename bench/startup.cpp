@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "program.h"
 
@@ -83,8 +84,9 @@ struct Keys {
 // key press being sent to its return, by which time the change handler has set every label.
 Keys typeInto(TfmGuide& window, const vin::Page& page, const QString& vin) {
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcVin"));
-    tabs->setCurrentWidget(window.findChild<QWidget*>(QString::fromUtf8(page.sheet.data())));
-    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(page.edit.data()));
+    tabs->setCurrentWidget(
+        window.findChild<QWidget*>(QString::fromUtf8(NamesOf(page).sheet.data())));
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(NamesOf(page).edit.data()));
     std::vector<double> times;
     for (int round = 0; round < 20; ++round) {
         edit->clear();

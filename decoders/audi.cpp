@@ -66,13 +66,8 @@ constexpr char kNote[] =
 
 const Page kAudi = {
     .name = "audi",
-    .sheet = "tsVIN1",
     .tab = "Audi",
     .heading = "Расшифровка VIN-номера AUDI",
-    .edit = "Edit1",
-    .change_handler = "Edit1Change",
-    .button = "BitBtn1",
-    .click_handler = "BitBtn1Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

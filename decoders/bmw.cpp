@@ -211,13 +211,8 @@ constexpr char kNote[] =
 
 const Page kBmw = {
     .name = "bmw",
-    .sheet = "tsVIN2",
     .tab = "BMW",
     .heading = "Расшифровка VIN-номера BMW",
-    .edit = "Edit2",
-    .change_handler = "Edit2Change",
-    .button = "BitBtn2",
-    .click_handler = "BitBtn2Click",
     .rows = kRows,
     .separator = 5,
     .note = kNote,

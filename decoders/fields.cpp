@@ -82,9 +82,7 @@ void AppendValue(std::string& out, const Value& value) {
         out.append(value.text);
         return;
     }
-    for (char32_t c : value.piece) {
-        AppendUtf8(out, c);
-    }
+    AppendUtf8(out, value.piece);
 }
 
 }  // namespace vin

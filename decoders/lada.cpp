@@ -68,13 +68,8 @@ constexpr char kNote[] =
 
 const Page kLada = {
     .name = "lada",
-    .sheet = "tsVIN3",
     .tab = "Lada",
     .heading = "Расшифровка VIN-номера Lada",
-    .edit = "Edit3",
-    .change_handler = "Edit3Change",
-    .button = "BitBtn3",
-    .click_handler = "BitBtn3Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

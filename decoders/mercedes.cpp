@@ -212,13 +212,8 @@ constexpr char kNote[] =
 
 const Page kMercedes = {
     .name = "mercedes",
-    .sheet = "tsVIN4",
     .tab = "Mercedes Benz",
     .heading = "Расшифровка VIN-номера MB",
-    .edit = "Edit4",
-    .change_handler = "Edit4Change",
-    .button = "BitBtn4",
-    .click_handler = "BitBtn4Click",
     .rows = kRows,
     .separator = 5,
     .note = kNote,

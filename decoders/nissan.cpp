@@ -171,13 +171,8 @@ constexpr char kNote[] =
 
 const Page kNissan = {
     .name = "nissan",
-    .sheet = "TabSheet4",
     .tab = "Nissan",
     .heading = "Расшифровка VIN-номера Nissan",
-    .edit = "Edit11",
-    .change_handler = "Edit11Change",
-    .button = "BitBtn11",
-    .click_handler = "BitBtn11Click",
     .rows = kRows,
     .separator = 5,
     .note = kNote,

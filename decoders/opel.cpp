@@ -124,13 +124,8 @@ constexpr char kNote[] =
 
 const Page kOpel = {
     .name = "opel",
-    .sheet = "TabSheet1",
     .tab = "Opel",
     .heading = "Расшифровка VIN-номера Opel",
-    .edit = "Edit9",
-    .change_handler = "Edit9Change",
-    .button = "BitBtn5",
-    .click_handler = "BitBtn5Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

@@ -1,4 +1,4 @@
-// The page registry: the twelve make pages in tab order, each with what the window shows and
+// The page registry: the twelve make pages in tab order, each with its captions, rows, note and
 // the decoder that fills its labels. The desktop program and the command line both read it.
 #pragma once
 
@@ -70,13 +70,8 @@ using CaptionsOf = std::vector<Caption> (*)(LabelIndex label);
 
 struct Page {
     std::string_view name;             // short name for the command line: "audi"
-    std::string_view sheet;            // tab sheet name: "tsVIN1"
     std::string_view tab;              // tab caption
     std::string_view heading;          // heading label caption
-    std::string_view edit;             // edit box name
-    std::string_view change_handler;   // "Edit1Change"
-    std::string_view button;           // location button name
-    std::string_view click_handler;    // "BitBtn1Click"
     std::size_t max_length = 0;        // 0: any length
     std::span<const Row> rows;         // in order, top to bottom
     std::size_t separator = 0;         // rows above the separator line; 0: no separator
@@ -96,6 +91,15 @@ const Page* FindPage(std::string_view name);
 // cased it and, for a page with a length limit, cut it).
 void Decode(const Page& page, Text text, Result& result);
 Result Decode(const Page& page, Text text);
+
+// What the page's edit box keeps of a text, which is what Decode takes: every character its one
+// upper-case character by the library's table (so ß stays, and every position stays where it
+// was), then, for a page with a length limit, the first max_length code points.
+std::u32string BoxText(const Page& page, Text text);
+void BoxText(const Page& page, std::u32string& text);
+// The same in place over the code points at text; returns how many are kept. `changed`, when
+// given, tells whether upper-casing changed any of them.
+std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed = nullptr);
 
 // Every caption that can appear in a label of the page, for sizing; pieces are given as the
 // window's length of 'W'.

@@ -1,123 +1,8 @@
 #include "rules.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vin {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-    }
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-std::string ToUtf8(Text text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
-namespace {
-
-// The high bit of each of eight bytes.
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-}  // namespace
-
-bool FromUtf8(std::string_view bytes, std::u32string& out) {
-    // At most one code point per byte: written in place, then cut to what was written.
-    out.resize(bytes.size());
-    char32_t* const begin = out.data();
-    char32_t* o = begin;
-    const auto done = [&](bool valid) {
-        out.resize(static_cast<std::size_t>(o - begin));
-        return valid;
-    };
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Eight bytes of ASCII at a time.
-        std::uint64_t eight = 0;
-        while (bytes.size() - i >= sizeof eight &&
-               (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & kHighBits) == 0)) {
-            for (std::size_t k = 0; k < sizeof eight; ++k) {
-                o[k] = static_cast<unsigned char>(bytes[i + k]);
-            }
-            o += sizeof eight;
-            i += sizeof eight;
-        }
-        if (i == bytes.size()) {
-            break;
-        }
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        if (b0 < 0x80) {
-            *o++ = b0;
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            c = b0 & 0x1F;
-            min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            c = b0 & 0x0F;
-            min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            c = b0 & 0x07;
-            min = 0x10000;
-        } else {
-            return done(false);
-        }
-        if (bytes.size() - i <= extra) {
-            return done(false);
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(bytes[i + k]);
-            if ((b & 0xC0) != 0x80) {
-                return done(false);
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return done(false);
-        }
-        *o++ = c;
-        i += extra + 1;
-    }
-    return done(true);
-}
-
-std::size_t CodePoints(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char ch : utf8) {
-        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
-            ++n;
-        }
-    }
-    return n;
-}
 
 void AppendRendered(std::string& out, const Caption& caption) {
     switch (caption.form) {
@@ -141,9 +26,7 @@ void AppendRendered(std::string& out, const Caption& caption) {
             out.push_back('"');
             break;
         case Form::Piece:
-            for (char32_t c : caption.piece) {
-                AppendUtf8(out, c);
-            }
+            AppendUtf8(out, caption.piece);
             break;
     }
 }

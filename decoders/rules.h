@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vin {
+#include "utf8.h"
 
-using Text = std::u32string_view;
+namespace vin {
 
 // The no-data text that a label shows when nothing was found for its field.
 inline constexpr std::string_view kNoData = "нет данных";
@@ -79,14 +79,6 @@ struct Caption {
 // The caption as the label shows it, in UTF-8.
 std::string Render(const Caption& caption);
 void AppendRendered(std::string& out, const Caption& caption);
-
-// UTF-8 helpers for the edges of the library (tests, the command line).
-void AppendUtf8(std::string& out, char32_t c);
-std::string ToUtf8(Text text);
-// Decodes UTF-8; returns false (and leaves `out` partial) on an invalid sequence.
-bool FromUtf8(std::string_view bytes, std::u32string& out);
-// Number of code points of a valid UTF-8 text.
-std::size_t CodePoints(std::string_view utf8);
 
 // One row of a lookup table: the key and what the label shows when the piece equals it.
 struct Entry {

@@ -64,13 +64,8 @@ constexpr char kNote[] =
 
 const Page kSeat = {
     .name = "seat",
-    .sheet = "tsVIN5",
     .tab = "Seat",
     .heading = "Расшифровка VIN-номера Seat",
-    .edit = "Edit5",
-    .change_handler = "Edit5Change",
-    .button = "BitBtn6",
-    .click_handler = "BitBtn6Click",
     .rows = kRows,
     .separator = 5,
     .note = kNote,

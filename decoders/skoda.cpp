@@ -58,13 +58,8 @@ constexpr char kNote[] =
 
 const Page kSkoda = {
     .name = "skoda",
-    .sheet = "tsVIN6",
     .tab = "Skoda",
     .heading = "Расшифровка VIN-номера Skoda",
-    .edit = "Edit6",
-    .change_handler = "Edit6Change",
-    .button = "BitBtn7",
-    .click_handler = "BitBtn7Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

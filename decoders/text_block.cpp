@@ -46,11 +46,7 @@ void AppendTextBlock(std::string& out, const Page& page, Text text, const Result
 }
 
 void AppendTextBlock(std::string& out, const Page& page, Text text, const Result& result) {
-    AppendBlock(out, page, text, result, [](std::string& to, Text t) {
-        for (char32_t c : t) {
-            AppendUtf8(to, c);
-        }
-    });
+    AppendBlock(out, page, text, result, [](std::string& to, Text t) { AppendUtf8(to, t); });
 }
 
 std::string TextBlock(const Page& page, Text text, const Result& result) {

@@ -76,13 +76,8 @@ constexpr char kNote[] =
 
 const Page kToyota = {
     .name = "toyota",
-    .sheet = "TabSheet3",
     .tab = "Toyota",
     .heading = "Расшифровка VIN-номера Toyota",
-    .edit = "Edit10",
-    .change_handler = "Edit10Change",
-    .button = "BitBtn10",
-    .click_handler = "BitBtn10Click",
     .rows = kRows,
     .separator = 5,
     .note = kNote,

@@ -98,13 +98,8 @@ constexpr char kNote[] =
 
 const Page kVolkswagen = {
     .name = "volkswagen",
-    .sheet = "tsVIN7",
     .tab = "Volkswagen",
     .heading = "Расшифровка VIN-номера VW",
-    .edit = "Edit7",
-    .change_handler = "Edit7Change",
-    .button = "BitBtn8",
-    .click_handler = "BitBtn8Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

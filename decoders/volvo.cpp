@@ -166,13 +166,8 @@ constexpr char kNote[] =
 
 const Page kVolvo = {
     .name = "volvo",
-    .sheet = "TabSheet2",
     .tab = "Volvo",
     .heading = "Расшифровка VIN-номера Volvo",
-    .edit = "Edit8",
-    .change_handler = "Edit8Change",
-    .button = "BitBtn9",
-    .click_handler = "BitBtn9Click",
     .rows = kRows,
     .separator = 6,
     .note = kNote,

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 #include "hintname.h"
-#include "texts.h"
 
 namespace {
 
@@ -22,13 +22,6 @@ const QSize kOuterSize(508, 385);
 constexpr int kToolHeight = 29;
 constexpr int kToolRightWidth = 172;
 const QSize kButtonSize(35, 25);
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-const QString kToFullScreen = qs(vin::kViewFullScreen);
-const QString kToNormalSize = qs(vin::kViewNormalSize);
 
 // ---- Pictures ----------------------------------------------------------------------------------
 // Small pixel drawings, each in a normal and a disabled variant.
@@ -186,13 +179,13 @@ QIcon viewButtonIcon() {
     return iconOf(drawDocument);
 }
 
-TfmView::TfmView(QWidget* parent)
+TfmView::TfmView(Texts texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      texts_(std::move(texts)),
       windowPicture_(iconOf(drawWindow)),
       monitorPicture_(iconOf(drawMonitor)) {
     setObjectName("fmView");
-    setWindowTitle(
-        QString::fromUtf8(vin::kViewTitle.data(), static_cast<qsizetype>(vin::kViewTitle.size())));
+    setWindowTitle(texts_.title);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -209,8 +202,8 @@ TfmView::TfmView(QWidget* parent)
     toolLayout->addStretch(1);
     toolLayout->addWidget(pnToolRight);
 
-    sbResizeWindow = speedButton(pnToolRight, "sbResizeWindow", monitorPicture_, kToFullScreen);
-    sbExit = speedButton(pnToolRight, "sbExit", iconOf(drawCloseSign), qs(vin::kViewClose));
+    sbResizeWindow = speedButton(pnToolRight, "sbResizeWindow", monitorPicture_, texts_.fullScreen);
+    sbExit = speedButton(pnToolRight, "sbExit", iconOf(drawCloseSign), texts_.close);
     auto* buttons = new QHBoxLayout(pnToolRight);
     buttons->setContentsMargins(0, 0, 1, 0);
     buttons->setSpacing(0);
@@ -293,7 +286,7 @@ void TfmView::showSizeState() {
     const bool normal =
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     const QIcon& picture = normal ? monitorPicture_ : windowPicture_;
-    const QString& hint = normal ? kToFullScreen : kToNormalSize;
+    const QString& hint = normal ? texts_.fullScreen : texts_.normalSize;
     if (sbResizeWindow->icon().cacheKey() != picture.cacheKey()) {
         sbResizeWindow->setIcon(picture);
     }

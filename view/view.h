@@ -14,7 +14,15 @@ class TfmView : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TfmView(QWidget* parent = nullptr);
+    // What the window says, given by its owner.
+    struct Texts {
+        QString title;       // the window's title, also the memo's accessible name
+        QString fullScreen;  // the toggle's hint in normal size
+        QString normalSize;  // the toggle's hint in full screen
+        QString close;       // the exit button's hint
+    };
+
+    explicit TfmView(Texts texts, QWidget* parent = nullptr);
 
     QPlainTextEdit* memo() const { return Memo1; }
 
@@ -47,6 +55,7 @@ class TfmView : public QDialog {
     QFrame* pnClient;
     QPlainTextEdit* Memo1;
 
+    Texts texts_;
     QIcon windowPicture_;
     QIcon monitorPicture_;
     bool exiting_ = false;

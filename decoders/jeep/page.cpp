@@ -201,13 +201,8 @@ void DecodeJeep(Text text, Result& result) {
 
 const Page kJeep = {
     .name = "jeep",
-    .sheet = "JEEP",
     .tab = "JEEP",
     .heading = "Расшифровка VIN-номера JEEP",
-    .edit = "edJeep",
-    .change_handler = "edJeepChange",
-    .button = "btJEEP",
-    .click_handler = "btJEEPClick",
     .max_length = 17,
     .rows = kRows,
     .note = kNote,

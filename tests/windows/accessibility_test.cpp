@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 #include "view.h"
@@ -114,10 +115,10 @@ class AccessibilityTest : public QObject {
         const vin::Page& page = *vin::Pages()[static_cast<std::size_t>(index)];
         find<QTabWidget>("pcVin")->setCurrentIndex(index);
 
-        auto* edit = find<QLineEdit>(page.edit);
+        auto* edit = find<QLineEdit>(NamesOf(page).edit);
         QCOMPARE(accessible(edit)->role(), QAccessible::EditableText);
         QCOMPARE(nameOf(edit), QStringLiteral("VIN-номер ") + qs(page.tab));
-        QCOMPARE(nameOf(find<QPushButton>(page.button)),
+        QCOMPARE(nameOf(find<QPushButton>(NamesOf(page).button)),
                  QStringLiteral("Местонахождение идентификационного номера..."));
 
         const QStringList missing = unnamed(accessible(window));
@@ -141,7 +142,7 @@ class AccessibilityTest : public QObject {
         QFETCH(QString, first);
         const vin::Page& page = *vin::Pages()[static_cast<std::size_t>(index)];
         find<QTabWidget>("pcVin")->setCurrentIndex(index);
-        find<QLineEdit>(page.edit)->setText(vin);
+        find<QLineEdit>(NamesOf(page).edit)->setText(vin);
 
         for (const vin::Row& row : page.rows) {
             auto* result = find<QLabel>(row.label);

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 #include "texts.h"
@@ -64,7 +65,7 @@ class CopyTest : public QObject {
     }
     QLineEdit* showPage(const vin::Page& page) {
         find<QTabWidget>("pcVin")->setCurrentWidget(window->sheet(page));
-        auto* edit = find<QLineEdit>(page.edit);
+        auto* edit = find<QLineEdit>(NamesOf(page).edit);
         edit->setFocus();
         return edit;
     }
@@ -130,7 +131,7 @@ class CopyTest : public QObject {
         QLineEdit* edit = showPage(page);
         typeText(edit, typed);
         if (from == "button") {
-            find<QPushButton>(page.button)->setFocus();
+            find<QPushButton>(NamesOf(page).button)->setFocus();
         } else if (from == "tabs") {
             find<QTabWidget>("pcVin")->tabBar()->setFocus();
         }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 
@@ -102,7 +103,7 @@ class GuideTest : public QObject {
         int labels = 0;
         for (const vin::Page* page : vin::Pages()) {
             window->sheet(*page);  // a page not shown yet is built when asked for
-            QVERIFY(find<QLineEdit>(page->edit.data())->text().isEmpty());
+            QVERIFY(find<QLineEdit>(NamesOf(*page).edit.data())->text().isEmpty());
             for (const vin::Row& row : page->rows) {
                 QCOMPARE(label(row.label.data()), qs(row.first));
                 ++labels;
@@ -205,7 +206,7 @@ class GuideTest : public QObject {
     void eachLocationButtonShowsItsPagesNote() {
         for (const vin::Page* page : vin::Pages()) {
             window->sheet(*page);
-            auto* button = find<QPushButton>(page->button.data());
+            auto* button = find<QPushButton>(NamesOf(*page).button.data());
             QVERIFY(button != nullptr);
             const BoxSeen seen = closeMessageBox([button] { button->click(); });
             QCOMPARE(seen.boxes, 1);
@@ -258,8 +259,8 @@ class GuideTest : public QObject {
         // show, and lies inside the window, which keeps its size.
         const QSize size = window->size();
         for (const vin::Page* page : vin::Pages()) {
-            find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(page->sheet.data()));
-            QTest::keyClick(find<QLineEdit>(page->edit.data()), 'w');
+            find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(NamesOf(*page).sheet.data()));
+            QTest::keyClick(find<QLineEdit>(NamesOf(*page).edit.data()), 'w');
             QApplication::processEvents();  // the layout
             QCOMPARE(window->size(), size);
             for (std::size_t i = 0; i < page->rows.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "guide.h"
 #include "linkbutton.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 #include "texts.h"
@@ -36,10 +37,10 @@ class HintTest : public QObject {
     }
     QLineEdit* showPage(const vin::Page& page) {
         find<QTabWidget>("pcVin")->setCurrentWidget(window->sheet(page));
-        return find<QLineEdit>(page.edit);
+        return find<QLineEdit>(NamesOf(page).edit);
     }
     LinkButton* hintOf(const vin::Page& page) {
-        return find<LinkButton>(qs(page.edit).toStdString() + "Hint");
+        return find<LinkButton>(qs(NamesOf(page).edit).toStdString() + "Hint");
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window->windowHandle(), key, modifiers);
@@ -119,7 +120,7 @@ class HintTest : public QObject {
         const vin::Page& page = *pageNamed(source);
         const vin::Page* expected = pageNamed(target);
         QLineEdit* edit = showPage(page);
-        QTRY_COMPARE(focusName(), qs(page.edit));
+        QTRY_COMPARE(focusName(), qs(NamesOf(page).edit));
         QTest::keyClicks(edit, typed);
         QApplication::processEvents();
         LinkButton* hint = hintOf(page);
@@ -127,7 +128,7 @@ class HintTest : public QObject {
         if (expected == nullptr) {
             QVERIFY(!hint->isVisible());
             press(Qt::Key_Tab);
-            QCOMPARE(focusName(), qs(page.button));  // a hidden hint is no Tab stop
+            QCOMPARE(focusName(), qs(NamesOf(page).button));  // a hidden hint is no Tab stop
             return;
         }
         QVERIFY(hint->isVisible());
@@ -151,7 +152,7 @@ class HintTest : public QObject {
         press(Qt::Key_Tab);
         QCOMPARE(focusName(), hint->objectName());
         press(Qt::Key_Tab);
-        QCOMPARE(focusName(), qs(page.button));
+        QCOMPARE(focusName(), qs(NamesOf(page).button));
     }
 
     void pressingMovesTheText_data() {
@@ -195,7 +196,7 @@ class HintTest : public QObject {
         const vin::Page& from = *pageNamed(source);
         const vin::Page& to = *pageNamed(target);
         QLineEdit* edit = showPage(from);
-        QTRY_COMPARE(focusName(), qs(from.edit));
+        QTRY_COMPARE(focusName(), qs(NamesOf(from).edit));
         QTest::keyClicks(edit, typed);
         const QString sourceText = edit->text();
         LinkButton* hint = hintOf(from);
@@ -213,10 +214,10 @@ class HintTest : public QObject {
 
         // A mnemonic clicks as a button does, after a short press.
         auto* tabs = find<QTabWidget>("pcVin");
-        QTRY_COMPARE(tabs->currentWidget()->objectName(), qs(to.sheet));
-        auto* targetEdit = find<QLineEdit>(to.edit);
+        QTRY_COMPARE(tabs->currentWidget()->objectName(), qs(NamesOf(to).sheet));
+        auto* targetEdit = find<QLineEdit>(NamesOf(to).edit);
         QCOMPARE(targetEdit->text(), moved);
-        QCOMPARE(focusName(), qs(to.edit));
+        QCOMPARE(focusName(), qs(NamesOf(to).edit));
         QCOMPARE(targetEdit->cursorPosition(), static_cast<int>(moved.size()));
         // Decoded there; the text is the page's own, so no hint on it.
         const std::u32string text = moved.toStdU32String();
@@ -237,10 +238,11 @@ class HintTest : public QObject {
         QTest::keyClicks(showPage(vin::kVolvo), "XTA21083ZK1234567");
         press(Qt::Key_V, Qt::AltModifier);
         QTRY_COMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(),
-                     qs(vin::kLada.sheet));
-        QCOMPARE(find<QLineEdit>(vin::kLada.edit)->text(), QStringLiteral("XTA21083ZK1234567"));
+                     qs(NamesOf(vin::kLada).sheet));
+        QCOMPARE(find<QLineEdit>(NamesOf(vin::kLada).edit)->text(),
+                 QStringLiteral("XTA21083ZK1234567"));
         window->sheet(vin::kBmw);
-        QVERIFY(find<QLineEdit>(vin::kBmw.edit)->text().isEmpty());
+        QVERIFY(find<QLineEdit>(NamesOf(vin::kBmw).edit)->text().isEmpty());
     }
 
     void goesAsSoonAsTheTextStopsMatching() {
@@ -276,7 +278,8 @@ class HintTest : public QObject {
         // A hidden hint presses nothing.
         press(Qt::Key_V, Qt::AltModifier);
         QTest::qWait(300);
-        QCOMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(), qs(vin::kAudi.sheet));
+        QCOMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(),
+                 qs(NamesOf(vin::kAudi).sheet));
         QCOMPARE(window->size(), size);
     }
 };

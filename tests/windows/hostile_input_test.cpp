@@ -14,6 +14,7 @@
 #include <string>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 #include "uppercase.h"
@@ -79,8 +80,8 @@ class HostileInputTest : public QObject {
     }
 
     QLineEdit* showPage(const vin::Page& page) {
-        find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(page.sheet));
-        auto* edit = find<QLineEdit>(page.edit);
+        find<QTabWidget>("pcVin")->setCurrentWidget(find<QWidget>(NamesOf(page).sheet));
+        auto* edit = find<QLineEdit>(NamesOf(page).edit);
         edit->setFocus();
         return edit;
     }
@@ -102,7 +103,7 @@ class HostileInputTest : public QObject {
     // points that the box holds; a lone surrogate reads as U+FFFD. The caller returns when
     // this failed.
     void compareWithLibrary(const vin::Page& page) {
-        const std::u32string text = find<QLineEdit>(page.edit)->text().toStdU32String();
+        const std::u32string text = find<QLineEdit>(NamesOf(page).edit)->text().toStdU32String();
         const vin::Result result = vin::Decode(page, text);
         for (std::size_t i = 0; i < page.rows.size(); ++i) {
             QCOMPARE(find<QLabel>(page.rows[i].label)->text(),
@@ -155,7 +156,7 @@ class HostileInputTest : public QObject {
         const qint64 typed = timer.elapsed();
         // The window's own share: the change handler alone (upper-casing is the validator's).
         timer.restart();
-        QMetaObject::invokeMethod(window, page.change_handler.data());
+        (window->*NamesOf(page).change)();
         const qint64 handler = timer.nsecsElapsed() / 1000;
         qInfo(
             "%s: paste of %lld characters and repaint %lld ms, one more key %lld ms, "

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 
@@ -55,17 +56,17 @@ class KeyboardTest : public QObject {
         QFETCH(int, index);
         const vin::Page& page = *vin::Pages()[static_cast<std::size_t>(index)];
         tabs->setCurrentIndex(index);
-        QTRY_COMPARE(focusName(), qs(page.edit));
+        QTRY_COMPARE(focusName(), qs(NamesOf(page).edit));
 
         press(Qt::Key_Tab);
-        QCOMPARE(focusName(), qs(page.button));
+        QCOMPARE(focusName(), qs(NamesOf(page).button));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(focusName(), qs(page.edit));
+        QCOMPARE(focusName(), qs(NamesOf(page).edit));
 
         // The page's first stop after the tabs is its edit box.
         tabs->tabBar()->setFocus();
         press(Qt::Key_Tab);
-        QCOMPARE(focusName(), qs(page.edit));
+        QCOMPARE(focusName(), qs(NamesOf(page).edit));
 
         if (page.max_length != 0) {
             // The JEEP page's view button comes after the location button.
@@ -84,13 +85,13 @@ class KeyboardTest : public QObject {
             press(Qt::Key_Tab, Qt::ControlModifier);
             const int index = (count - 1 + step) % count;
             QCOMPARE(tabs->currentIndex(), index);
-            QCOMPARE(focusName(), qs(pages[static_cast<std::size_t>(index)]->edit));
+            QCOMPARE(focusName(), qs(NamesOf(*pages[static_cast<std::size_t>(index)]).edit));
         }
         for (int step = 1; step <= count; ++step) {
             press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
             const int index = (count - 1 - step + count) % count;
             QCOMPARE(tabs->currentIndex(), index);
-            QCOMPARE(focusName(), qs(pages[static_cast<std::size_t>(index)]->edit));
+            QCOMPARE(focusName(), qs(NamesOf(*pages[static_cast<std::size_t>(index)]).edit));
         }
     }
 

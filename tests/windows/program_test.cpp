@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "guide.h"
+#include "pagenames.h"
 #include "pages.h"
 #include "support.h"
 
@@ -123,8 +124,9 @@ class ProgramTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         const vin::Page& shown = *vin::FindPage(page.toStdString());
-        QCOMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(), qs(shown.sheet));
-        auto* edit = find<QLineEdit>(shown.edit);
+        QCOMPARE(find<QTabWidget>("pcVin")->currentWidget()->objectName(),
+                 qs(NamesOf(shown).sheet));
+        auto* edit = find<QLineEdit>(NamesOf(shown).edit);
         QCOMPARE(edit->text(), box);
         QCOMPARE(edit->cursorPosition(), static_cast<int>(box.size()));
         QTRY_COMPARE(QApplication::focusWidget(), edit);

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "guide.h"
+
 namespace {
 
 const QString kToFullScreen = QStringLiteral("Во весь экран");
@@ -42,7 +44,7 @@ class ViewTest : public QObject {
 
   private slots:
     void looksAsDesigned() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         QCOMPARE(view.objectName(), QStringLiteral("fmView"));
         QCOMPARE(view.windowTitle(), QStringLiteral("Подробный просмотр"));
         const Qt::WindowFlags flags = view.windowFlags();
@@ -63,7 +65,7 @@ class ViewTest : public QObject {
     }
 
     void memoWrapsWithoutScrollBars() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         QPlainTextEdit* memo = view.memo();
         QCOMPARE(memo->objectName(), QStringLiteral("Memo1"));
         QVERIFY(!memo->isReadOnly());
@@ -79,7 +81,7 @@ class ViewTest : public QObject {
     }
 
     void sbExitEndsTheModalShowing() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         bool wasModal = false;
         bool memoHasFocus = false;
         bool escapeKeptItOpen = false;
@@ -101,7 +103,7 @@ class ViewTest : public QObject {
     }
 
     void toggleComesBackToNormalSize() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QToolButton* toggle = button(view, "sbResizeWindow");
@@ -125,7 +127,7 @@ class ViewTest : public QObject {
     }
 
     void closedFullScreenOpensFullScreen() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         view.memo()->setPlainText(QStringLiteral("отчёт"));
         qint64 window = 0;
         QVERIFY(execWith(view, [&] {
@@ -148,7 +150,7 @@ class ViewTest : public QObject {
     // On a screen scaled by 2 a picture is its 16-pixel drawing with every pixel doubled, not
     // the drawing blown up smoothly.
     void picturesStaySharpWhenScaled() {
-        TfmView view;
+        TfmView view(TfmGuide::viewTexts());
         for (const QIcon& icon : {button(view, "sbExit")->icon(), viewButtonIcon()}) {
             const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage();
             QImage scaled = icon.pixmap(QSize(16, 16), 2.0).toImage();
