@@ -1,6 +1,20 @@
 #include "uppercase.h"
 
+#include <string>
+
 #include "upper_case.h"
+
+void appendCodePoints(QStringView text, std::u32string& out) {
+    out.reserve(out.size() + static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, text.at(++i)));
+        } else {
+            out.push_back(c.unicode());
+        }
+    }
+}
 
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
     toUpperInPlace(input);
@@ -12,29 +26,33 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
 
 void UpperCaseValidator::toUpperInPlace(QString& text) {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u < 0x80) {  // the common case, and the whole of a VIN
-            if (u >= 'a' && u <= 'z') {
-                text[i] = QChar(u - ('a' - 'A'));
-            }
-            continue;
+    qsizetype i = 0;
+    for (; i < n; ++i) {  // ASCII, the common case and the whole of a VIN, without the table
+        const char16_t u = text.at(i).unicode();
+        if (u >= 0x80) {
+            break;
         }
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            const char32_t upper = vin::UpperCase(code);
-            if (upper != code) {
-                text[i] = QChar(QChar::highSurrogate(upper));
-                text[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-            continue;
+        if (u >= 'a' && u <= 'z') {
+            text[i] = QChar(u - ('a' - 'A'));
         }
-        // A lone surrogate has no upper case; the library keeps it as it is.
-        const char32_t upper = vin::UpperCase(u);
-        if (upper != u) {
-            text[i] = QChar(static_cast<char16_t>(upper));
+    }
+    if (i == n) {
+        return;
+    }
+    // The rest as code points through the library's table: a pair is one code point, a lone
+    // surrogate one too, kept as it is (it has no upper case).
+    std::u32string rest;
+    appendCodePoints(QStringView(text).sliced(i), rest);
+    if (!vin::UpperCase(rest)) {
+        return;
+    }
+    // Every character keeps its plane, so each goes back into the code units it came from.
+    for (const char32_t c : rest) {
+        if (QChar::requiresSurrogates(c)) {
+            text[i++] = QChar(QChar::highSurrogate(c));
+            text[i++] = QChar(QChar::lowSurrogate(c));
+        } else {
+            text[i++] = QChar(static_cast<char16_t>(c));
         }
     }
 }
