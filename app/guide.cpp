@@ -31,6 +31,7 @@
 #include "pagenames.h"
 #include "selectable.h"
 #include "texts.h"
+#include "upper_case.h"
 #include "uppercase.h"
 #include "view.h"
 
@@ -390,16 +391,8 @@ TfmGuide::PageWidgets& TfmGuide::widgetsOf(const vin::Page& page) {
 }
 
 const std::u32string& TfmGuide::textOf(const PageWidgets& widgets) {
-    const QString text = widgets.edit->text();
     text_.clear();
-    for (auto it = text.cbegin(); it != text.cend(); ++it) {
-        char32_t c = it->unicode();
-        if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(*it, *(it + 1));
-            ++it;
-        }
-        text_.push_back(c);
-    }
+    appendCodePoints(widgets.edit->text(), text_);
     return text_;
 }
 
@@ -495,9 +488,11 @@ void TfmGuide::showWithText(const vin::Page& page, const QString& text) {
 }
 
 const vin::Page* TfmGuide::openVin(const QString& text) {
-    QString upper = text;
-    UpperCaseValidator::toUpperInPlace(upper);
-    const vin::Page* page = vin::DetectPage(upper.toStdU32String());
+    // The page is told by the text as a box would hold it: upper-cased by the library's table.
+    std::u32string upper;
+    appendCodePoints(text, upper);
+    vin::UpperCase(upper);
+    const vin::Page* page = vin::DetectPage(upper);
     if (page != nullptr) {
         showWithText(*page, text);
     }

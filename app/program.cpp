@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <array>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "guide.h"
 #include "icon.h"
+#include "utf8.h"
 
 #ifndef VIN_VERSION
 #error "VIN_VERSION: the build gives the program's version"
@@ -18,38 +20,43 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// The letter of a C0 control character's short escape (\a, \e, ...), or 0 for the \xHH form.
-constexpr std::array<char, 0x20> kShortEscapes = [] {
-    std::array<char, 0x20> letters{};
-    letters['\a'] = 'a';
-    letters['\b'] = 'b';
-    letters['\t'] = 't';
-    letters['\n'] = 'n';
-    letters['\v'] = 'v';
-    letters['\f'] = 'f';
-    letters['\r'] = 'r';
-    letters[0x1B] = 'e';
-    return letters;
-}();
+// An argument's bytes that are not UTF-8 are kept in its QString each as the lone low surrogate
+// U+DC80 to U+DCFF (they are bytes 0x80 to 0xFF: ASCII is always valid), so that a message can
+// show them as they were given.
+constexpr char16_t kEscapedByte = 0xDC00;
 
+bool isEscapedByte(char16_t u) {
+    return u >= kEscapedByte + 0x80 && u <= kEscapedByte + 0xFF;
+}
+
+// The argument as vin's messages show it: its bytes as given, their control characters made
+// visible by the library (an invalid byte as \xHH).
 QString escaped(const QString& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 && (u < 0x7F || u > 0x9F)) {
-            out += c;
-        } else if (u < 0x20 && kShortEscapes[u] != 0) {
-            out += QChar('\\');
-            out += QChar(kShortEscapes[u]);
-        } else {
-            out += QStringLiteral("\\x");
-            out += QChar(kHex[u >> 4]);
-            out += QChar(kHex[u & 0xF]);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (isEscapedByte(u)) {
+            bytes.push_back(static_cast<char>(u - kEscapedByte));
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(u, text.at(++i).unicode());
+        }
+        vin::AppendUtf8(bytes, c);
+    }
+    return QString::fromStdString(vin::Visible(std::string_view(bytes)));
+}
+
+// The argument as the box takes it: a byte that was not UTF-8 as U+FFFD.
+QString withoutEscapedBytes(QString text) {
+    for (QChar& c : text) {
+        if (isEscapedByte(c.unicode())) {
+            c = QChar(static_cast<char16_t>(vin::kReplacementCharacter));
         }
     }
-    return out;
+    return text;
 }
 
 struct Parsed {
@@ -137,8 +144,25 @@ QString helpText() {
 
 QStringList givenArguments(int argc, char** argv) {
     QStringList given;
+    std::u32string decoded;
     for (int i = 1; i < argc; ++i) {
-        given.append(QString::fromLocal8Bit(argv[i]));
+        std::string_view bytes(argv[i]);
+        QString argument;
+        argument.reserve(static_cast<qsizetype>(bytes.size()));
+        // Valid UTF-8 as far as it goes, then one escaped byte, and on.
+        while (!bytes.empty()) {
+            vin::DecodeUtf8(bytes, decoded, vin::Invalid::Reject);
+            // Valid UTF-8 encodes back to its own bytes.
+            const std::size_t read = vin::ToUtf8(decoded).size();
+            argument += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(read));
+            bytes.remove_prefix(read);
+            if (!bytes.empty()) {
+                argument += QChar(
+                    static_cast<char16_t>(kEscapedByte + static_cast<unsigned char>(bytes[0])));
+                bytes.remove_prefix(1);
+            }
+        }
+        given.append(argument);
     }
     return given;
 }
@@ -172,7 +196,7 @@ std::optional<int> applyArguments(const QStringList& arguments, TfmGuide& window
         return std::nullopt;
     }
     const QString& vin = parsed.vins.first();
-    if (window.openVin(vin) == nullptr) {
+    if (window.openVin(withoutEscapedBytes(vin)) == nullptr) {
         message = QStringLiteral(
                       "vin: марку номера «%1» по его началу определить нельзя; открыта "
                       "страница JEEP")

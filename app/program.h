@@ -25,7 +25,8 @@ void showCentred(QWidget& window);
 QString versionText();
 QString helpText();
 
-// The arguments as given, without the program's name.
+// The arguments as given, without the program's name; a byte that is not UTF-8 is kept (for
+// the messages) and reaches the box as U+FFFD.
 QStringList givenArguments(int argc, char** argv);
 
 // Answers before anything of Qt starts: --help and --version (-h too) on standard output, and a
@@ -36,7 +37,8 @@ std::optional<int> answerWithoutWindow(const QStringList& given);
 // The arguments (the program's name first): a usage error is told in `message`, with the exit
 // status to end with; one VIN opens its page in the window. A VIN whose make cannot be told
 // leaves the window as it is and is told in `message` too, and the program goes on (nothing
-// returned). Control characters of an argument are shown escaped (\e, \a, \x7f) in `message`.
+// returned). Control characters of an argument are shown escaped (\e, \x07, \x7f, \u0085, \\; a byte
+// that is not UTF-8 as \xff) in `message`.
 std::optional<int> applyArguments(const QStringList& arguments, TfmGuide& window, QString& message);
 
 }  // namespace program

@@ -1,6 +1,26 @@
 #include "uppercase.h"
 
+#include <array>
+#include <string>
+
 #include "upper_case.h"
+
+void appendCodePoints(QStringView text, std::u32string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(text.size()));
+    char32_t* p = out.data() + start;
+    const QChar* c = text.data();
+    const QChar* const end = c + text.size();
+    for (; c != end; ++c) {
+        if (c->isHighSurrogate() && c + 1 != end && (c + 1)->isLowSurrogate()) {
+            *p++ = QChar::surrogateToUcs4(*c, *(c + 1));
+            ++c;
+        } else {
+            *p++ = c->unicode();
+        }
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
 
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
     toUpperInPlace(input);
@@ -12,29 +32,51 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
 
 void UpperCaseValidator::toUpperInPlace(QString& text) {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        if (u < 0x80) {  // the common case, and the whole of a VIN
-            if (u >= 'a' && u <= 'z') {
-                text[i] = QChar(u - ('a' - 'A'));
+    const QChar* read = text.constData();
+    qsizetype i = 0;
+    // ASCII, the common case and the whole of a VIN, without the table; the text is detached
+    // only when something changes.
+    for (; i < n && read[i].unicode() < 0x80; ++i) {
+        const char16_t u = read[i].unicode();
+        if (u >= 'a' && u <= 'z') {
+            text[i] = QChar(u - ('a' - 'A'));
+            read = text.constData();
+        }
+    }
+    if (i == n) {
+        return;
+    }
+    // The rest as code points through the library's table, a piece at a time (no allocation for
+    // a long paste): a pair is one code point, a lone surrogate one too, kept as it is (it has no
+    // upper case). Every character keeps its plane, so each goes back into the code units it
+    // came from.
+    constexpr std::size_t kPiece = 1024;
+    std::array<char32_t, kPiece> piece{};
+    while (i < n) {
+        const qsizetype from = i;
+        std::size_t size = 0;
+        for (; size < kPiece && i < n; ++size, ++i) {
+            const QChar c = read[i];
+            if (c.isHighSurrogate() && i + 1 < n && read[i + 1].isLowSurrogate()) {
+                piece[size] = QChar::surrogateToUcs4(c, read[i + 1]);
+                ++i;
+            } else {
+                piece[size] = c.unicode();
             }
+        }
+        if (!vin::UpperCase(piece.data(), size)) {
             continue;
         }
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            const char32_t upper = vin::UpperCase(code);
-            if (upper != code) {
-                text[i] = QChar(QChar::highSurrogate(upper));
-                text[i + 1] = QChar(QChar::lowSurrogate(upper));
+        QChar* unit = text.data() + from;
+        read = text.constData();
+        for (std::size_t k = 0; k < size; ++k) {
+            const char32_t c = piece[k];
+            if (QChar::requiresSurrogates(c)) {
+                *unit++ = QChar(QChar::highSurrogate(c));
+                *unit++ = QChar(QChar::lowSurrogate(c));
+            } else {
+                *unit++ = QChar(static_cast<char16_t>(c));
             }
-            ++i;
-            continue;
-        }
-        // A lone surrogate has no upper case; the library keeps it as it is.
-        const char32_t upper = vin::UpperCase(u);
-        if (upper != u) {
-            text[i] = QChar(static_cast<char16_t>(upper));
         }
     }
 }

@@ -3,7 +3,13 @@
 // that many characters (code points, never half of a surrogate pair).
 #pragma once
 
+#include <QStringView>
 #include <QValidator>
+#include <string>
+
+// The text as the decoders read it, into `out`: a surrogate pair is one code point, and a lone
+// surrogate one too, kept as it is (where QString::toUcs4 would make it U+FFFD).
+void appendCodePoints(QStringView text, std::u32string& out);
 
 class UpperCaseValidator : public QValidator {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include "note.h"
 #include "pages.h"
 #include "texts.h"
-#include "upper_case.h"
+#include "utf8.h"
 
 namespace {
 
@@ -20,24 +20,10 @@ std::u32string text;
 std::string out;
 vin::Result result;
 
-// A JSON string: quotes, backslashes and control characters escaped; the library's texts are
-// UTF-8 already.
+// A JSON string, as the library writes one; the library's texts are UTF-8 already.
 void Quoted(std::string_view s) {
     out.push_back('"');
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (b < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out.append("\\u00");
-            out.push_back(kHex[b >> 4]);
-            out.push_back(kHex[b & 0xF]);
-        } else {
-            out.push_back(c);
-        }
-    }
+    vin::AppendJsonEscaped(out, s);
     out.push_back('"');
 }
 
@@ -82,11 +68,24 @@ const vin::Page* PageAt(int index) {
                : nullptr;
 }
 
-// The text that the script wrote, as the box holds it: for a page with a length limit, at most
-// that many code points.
+// The first `size` code points that the script wrote, as the page's box keeps them (in place).
 vin::Text BoxText(const vin::Page& page, std::size_t size) {
-    vin::Text t(text.data(), std::min(size, text.size()));
-    return page.max_length != 0 ? t.substr(0, page.max_length) : t;
+    size = std::min(size, text.size());
+    return {text.data(), vin::BoxText(page, text.data(), size)};
+}
+
+// What the last vin_box or vin_edit did: whether the text changed, and where the caret goes
+// (in UTF-16 units, as the page counts; -1: where it was).
+bool boxChanged = false;
+int boxCaret = -1;
+
+// The UTF-16 length of the first n code points of the buffer.
+int Units(std::size_t n) {
+    std::size_t units = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        units += text[i] > 0xFFFF ? 1 : 0;
+    }
+    return static_cast<int>(units);
 }
 
 void Row(const vin::Row& row) {
@@ -184,10 +183,68 @@ EMSCRIPTEN_KEEPALIVE const char* vin_registry() {
     return out.c_str();
 }
 
-// Upper-cases the first `size` code points of the buffer as the edit boxes do; 1 when any
-// changed.
-EMSCRIPTEN_KEEPALIVE int vin_upper(std::size_t size) {
-    return vin::UpperCase(text.data(), std::min(size, text.size())) ? 1 : 0;
+// Puts the first `size` code points of the buffer into the page's box: what the box keeps of
+// them (upper-cased, and for a page with a length limit its first code points) stays in the
+// buffer. Returns how many are kept; vin_changed() tells whether that differs from what was put.
+EMSCRIPTEN_KEEPALIVE std::size_t vin_box(int index, std::size_t size) {
+    const vin::Page* page = PageAt(index);
+    size = std::min(size, text.size());
+    boxCaret = -1;
+    if (page == nullptr) {
+        boxChanged = false;
+        return size;
+    }
+    const std::size_t kept = vin::BoxText(*page, text.data(), size, &boxChanged);
+    boxChanged = boxChanged || kept != size;
+    return kept;
+}
+
+// An edit in the page's box: the buffer holds the box's text after the edit (`size` code points)
+// and, after it, the text before the edit (`before` code points), which a page without a length
+// limit does not need. For a page with a limit, what the user inserted goes in as far as it fits,
+// so a full box refuses a further character and a paste is cut to the room left, the caret after
+// what went in; a text too long before the edit keeps its first code points. Then the box's
+// upper-casing. Returns how many code points are kept at the buffer's start; vin_changed() and
+// vin_caret() tell the rest.
+EMSCRIPTEN_KEEPALIVE std::size_t vin_edit(int index, std::size_t size, std::size_t before) {
+    const vin::Page* page = PageAt(index);
+    size = std::min(size, text.size());
+    before = std::min(before, text.size() - size);
+    const std::size_t max = page != nullptr ? page->max_length : 0;
+    if (max == 0 || size <= max) {
+        return vin_box(index, size);
+    }
+    char32_t* after = text.data();
+    const char32_t* was = after + size;
+    std::size_t prefix = 0;
+    while (prefix < before && prefix < size && was[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before - prefix && suffix < size - prefix &&
+           was[before - 1 - suffix] == after[size - 1 - suffix]) {
+        ++suffix;
+    }
+    std::size_t kept = max;
+    std::size_t caret = std::min(prefix, max);
+    if (prefix + suffix <= max) {
+        const std::size_t inserted = std::min(size - prefix - suffix, max - prefix - suffix);
+        std::copy(after + size - suffix, after + size, after + prefix + inserted);
+        kept = prefix + inserted + suffix;
+        caret = prefix + inserted;
+    }
+    vin_box(index, kept);
+    boxChanged = true;
+    boxCaret = Units(caret);
+    return kept;
+}
+
+EMSCRIPTEN_KEEPALIVE int vin_changed() {
+    return boxChanged ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int vin_caret() {
+    return boxCaret;
 }
 
 // Decodes the first `size` code points of the buffer on a page: the labels' captions as shown,

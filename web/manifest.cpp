@@ -2,24 +2,9 @@
 // built folder. Built for node and run by the build, so the manifest holds no text of its own.
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "texts.h"
-
-namespace {
-
-std::string Json(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-        }
-        out.push_back(c);
-    }
-    return out + "\"";
-}
-
-}  // namespace
+#include "utf8.h"
 
 int main() {
     const std::string name(vin::kName);
@@ -38,6 +23,6 @@ int main() {
         "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"}\n"
         "  ]\n"
         "}\n",
-        Json(name).c_str(),
-        Json(name).c_str());
+        vin::JsonString(name).c_str(),
+        vin::JsonString(name).c_str());
 }

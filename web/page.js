@@ -17,24 +17,27 @@
     return utf8.decode(vin.HEAPU8.subarray(address, address + vin._vin_output_size()));
   }
 
-  // Writes the text into the module's buffer as code points; returns their number. A surrogate
-  // pair is one code point; a lone surrogate goes as it is.
-  function put(text) {
-    textAt = vin._vin_text(text.length) >> 2;
+  // Writes the texts one after the other into the module's buffer as code points; returns the
+  // number of each. A surrogate pair is one code point; a lone surrogate goes as it is.
+  function put(...texts) {
+    textAt = vin._vin_text(texts.reduce((units, text) => units + text.length, 0)) >> 2;
     const heap = vin.HEAPU32;
     let n = 0;
-    for (let i = 0; i < text.length; ++i) {
-      let c = text.charCodeAt(i);
-      if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
-        const d = text.charCodeAt(i + 1);
-        if (d >= 0xdc00 && d <= 0xdfff) {
-          c = ((c - 0xd800) << 10) + (d - 0xdc00) + 0x10000;
-          ++i;
+    return texts.map((text) => {
+      const first = n;
+      for (let i = 0; i < text.length; ++i) {
+        let c = text.charCodeAt(i);
+        if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+          const d = text.charCodeAt(i + 1);
+          if (d >= 0xdc00 && d <= 0xdfff) {
+            c = ((c - 0xd800) << 10) + (d - 0xdc00) + 0x10000;
+            ++i;
+          }
         }
+        heap[textAt + n++] = c;
       }
-      heap[textAt + n++] = c;
-    }
-    return n;
+      return n - first;
+    });
   }
 
   // The first n code points of the buffer as a string.
@@ -45,75 +48,6 @@
       text += String.fromCodePoint.apply(null, heap.subarray(textAt + i, textAt + Math.min(n, i + 4096)));
     }
     return text;
-  }
-
-  // ---- Texts in code points ----------------------------------------------------------------
-
-  function codePoints(text) {
-    let n = 0;
-    for (let i = 0; i < text.length; ++i, ++n) {
-      const c = text.charCodeAt(i);
-      if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
-        const d = text.charCodeAt(i + 1);
-        if (d >= 0xdc00 && d <= 0xdfff) {
-          ++i;
-        }
-      }
-    }
-    return n;
-  }
-
-  // The UTF-16 length of the first `count` code points of the text.
-  function unitsOf(text, count) {
-    let i = 0;
-    for (let n = 0; n < count && i < text.length; ++n) {
-      const c = text.charCodeAt(i);
-      i += c >= 0xd800 && c <= 0xdbff && i + 1 < text.length &&
-        text.charCodeAt(i + 1) >= 0xdc00 && text.charCodeAt(i + 1) <= 0xdfff ? 2 : 1;
-    }
-    return i;
-  }
-
-  const isHigh = (c) => c >= 0xd800 && c <= 0xdbff;
-  const isLow = (c) => c >= 0xdc00 && c <= 0xdfff;
-
-  // What a box with a length limit keeps of an edit: what the user inserted goes in as far as
-  // it fits, so a full box refuses a further character and a paste is cut to the room left.
-  function limited(before, after, max) {
-    if (codePoints(after) <= max) {
-      return null;
-    }
-    let prefix = 0;
-    while (prefix < before.length && prefix < after.length &&
-           before.charCodeAt(prefix) === after.charCodeAt(prefix)) {
-      ++prefix;
-    }
-    if (prefix > 0 && isHigh(after.charCodeAt(prefix - 1))) {
-      --prefix;
-    }
-    let suffix = 0;
-    while (suffix < before.length - prefix && suffix < after.length - prefix &&
-           before.charCodeAt(before.length - 1 - suffix) === after.charCodeAt(after.length - 1 - suffix)) {
-      ++suffix;
-    }
-    if (suffix > 0 && isLow(after.charCodeAt(after.length - suffix))) {
-      --suffix;
-    }
-    const head = after.slice(0, prefix);
-    const tail = after.slice(after.length - suffix);
-    const inserted = after.slice(prefix, after.length - suffix);
-    let room = max - codePoints(head) - codePoints(tail);
-    let text;
-    let caret;
-    if (room < 0) {  // the text was too long before the edit: keep its first code points
-      text = after.slice(0, unitsOf(after, max));
-      caret = Math.min(prefix, text.length);
-    } else {
-      const kept = inserted.slice(0, unitsOf(inserted, room));
-      text = head + kept + tail;
-      caret = head.length + kept.length;
-    }
-    return { text, caret };
   }
 
   // ---- Pages --------------------------------------------------------------------------------
@@ -198,26 +132,23 @@
     return page;
   }
 
-  // The box's text changed: cut it to the page's limit, upper-case it in place (the caret stays
-  // where it was: each character has one upper-case character) and decode it.
+  // The box's text changed: the module says what the box keeps of the edit (for a page with a
+  // length limit, what was inserted as far as it fits, the caret after it; then upper-cased in
+  // place, so the caret stays where it was: each character has one upper-case character), and
+  // decodes it.
   function changed(page) {
     const box = page.box;
     let text = box.value;
-    let start = box.selectionStart;
-    let end = box.selectionEnd;
-    const max = page.entry.maxLength;
-    if (max !== 0) {
-      const cut = limited(page.before, text, max);
-      if (cut !== null) {
-        text = cut.text;
-        start = end = cut.caret;
-      }
-    }
-    const n = put(text);
-    if (vin._vin_upper(n)) {
+    // Only a box with a limit needs the text before the edit.
+    const [size, before] = put(text, page.entry.maxLength !== 0 ? page.before : '');
+    const n = vin._vin_edit(page.index, size, before);
+    if (vin._vin_changed()) {
       text = taken(n);
     }
     if (text !== box.value) {
+      const caret = vin._vin_caret();
+      const start = caret < 0 ? box.selectionStart : caret;
+      const end = caret < 0 ? box.selectionEnd : caret;
       const direction = box.selectionDirection;
       box.value = text;
       box.setSelectionRange(start, end, direction);
@@ -232,12 +163,9 @@
   function setText(page, text) {
     page.box.value = text;  // the box drops line breaks
     text = page.box.value;
-    const max = page.entry.maxLength;
-    if (max !== 0 && codePoints(text) > max) {
-      text = text.slice(0, unitsOf(text, max));
-    }
-    const n = put(text);
-    if (vin._vin_upper(n)) {
+    const [size] = put(text);
+    const n = vin._vin_box(page.index, size);
+    if (vin._vin_changed()) {
       text = taken(n);
     }
     page.box.value = text;
@@ -432,7 +360,7 @@
   // The shown page's results, as the same block of text that the command line writes.
   async function copy() {
     const page = pages[current];
-    const block = output(vin._vin_text_block(page.index, put(page.box.value)));
+    const block = output(vin._vin_text_block(page.index, put(page.box.value)[0]));
     try {
       await navigator.clipboard.writeText(block);
     } catch (error) {

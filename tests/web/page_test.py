@@ -370,6 +370,14 @@ class Behaviour(unittest.TestCase):
         element.send_keys(Keys.CONTROL, 'v')
         self.assertEqual(element.get_attribute('value'), '1JABCDEFG4GZ58S5V')
         self.assertEqual(self.caret('jeep'), [9, 9])
+        # The caret counts UTF-16 units: after a pair it stands two units further.
+        self.script('''const b = document.getElementById('vin-jeep');
+            b.value = '\\u{1F697}1J4GZ58S5V';
+            b.dispatchEvent(new InputEvent('input', {bubbles: true}));
+            b.value = '\\u{1F697}abcdefghij1J4GZ58S5V'; b.setSelectionRange(12, 12);
+            b.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertFromPaste'}));''')
+        self.assertEqual(element.get_attribute('value'), '\U0001F697ABCDEF1J4GZ58S5V')
+        self.assertEqual(self.caret('jeep'), [8, 8])
         # Characters, not UTF-16 units, and a pair is never split.
         set_clipboard('1J4GZ58S5VC12345\U0001F697\U0001F697')
         element.send_keys(Keys.CONTROL, 'a')

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QtTest>
+#include <array>
 #include <optional>
 
 #include "guide.h"
@@ -145,14 +146,15 @@ class ProgramTest : public QObject {
     void messagesShowControlCharactersEscaped_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a terminal's title") << QStringList{"\x1b]0;pwned\a"} << "\\e]0;pwned\\a";
+        QTest::newRow("a terminal's title") << QStringList{"\x1b]0;pwned\a"} << "\\e]0;pwned\\x07";
         QTest::newRow("line ends and a tab") << QStringList{"ZZ\r\nЖ\t"} << "ZZ\\r\\nЖ\\t";
         QTest::newRow("other C0 and DEL") << QStringList{"\x01\x1f\x7f"} << "\\x01\\x1f\\x7f";
-        QTest::newRow("C1") << QStringList{QStringLiteral("A\u0085\u009b")} << "A\\x85\\x9b";
+        QTest::newRow("C1") << QStringList{QStringLiteral("A\u0085\u009b")} << "A\\u0085\\u009b";
+        QTest::newRow("a backslash doubled") << QStringList{"A\\e"} << "A\\\\e";
         QTest::newRow("letters beyond ASCII kept")
             << QStringList{QStringLiteral("\u00a0ÄЖ€")} << QStringLiteral("\u00a0ÄЖ€");
         QTest::newRow("an unknown option") << QStringList{"-\x1b[2J"} << "-\\e[2J";
-        QTest::newRow("after --") << QStringList{"--", "-\b"} << "-\\b";
+        QTest::newRow("after --") << QStringList{"--", "-\b"} << "-\\x08";
     }
     void messagesShowControlCharactersEscaped() {
         QFETCH(QStringList, arguments);
@@ -165,6 +167,27 @@ class ProgramTest : public QObject {
             QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F),
                      qPrintable(message));
         }
+    }
+
+    // Bytes of an argument that are not UTF-8 are shown as they were given, each as \xHH; a VIN
+    // that holds one still opens its page, the byte in the box as U+FFFD.
+    void invalidBytesOfAnArgument() {
+        char name[] = "vin";
+        char option[] = "-A\xff\xc3(\xd0\x96";
+        char vin[] = "WAU\xe2\x82ZZZ";
+        std::array<char*, 3> argv{name, option, vin};
+        window = new TfmGuide;
+        QString message;
+        const QStringList given = program::givenArguments(2, argv.data());
+        program::applyArguments(QStringList{"vin"} + given, *window, message);
+        QCOMPARE(message,
+                 QStringLiteral("vin: неизвестный параметр «-A\\xff\\xc3(Ж»; справка: "
+                                "vin --help"));
+        program::applyArguments(
+            QStringList{"vin"} + program::givenArguments(2, argv.data() + 1), *window, message);
+        QCOMPARE(message, QString());
+        QCOMPARE(find<QLineEdit>(NamesOf(vin::kAudi).edit)->text(),
+                 QStringLiteral("WAU\uFFFD\uFFFDZZZ"));
     }
 
     void helpAndVersionNeedNoDisplay_data() {
@@ -220,7 +243,7 @@ class ProgramTest : public QObject {
                                   << QStringLiteral("vin: ожидается не больше одного номера");
         QTest::newRow("an escape in an unknown option")
             << QStringList{"-\x1b]0;pwned\a"} << QStringList{} << 2
-            << QStringLiteral("vin: неизвестный параметр «-\\e]0;pwned\\a»");
+            << QStringLiteral("vin: неизвестный параметр «-\\e]0;pwned\\x07»");
     }
     void withoutADisplayTheWindowSaysSo() {
         QFETCH(QStringList, arguments);
