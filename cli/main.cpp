@@ -20,6 +20,7 @@
 #include "pages.h"
 #include "target.h"
 #include "text.h"
+#include "utf8.h"
 #include "xlsx.h"
 
 #ifndef VINDECODE_VERSION
@@ -307,7 +308,7 @@ Options Parse(int argc, char** argv) {
 // text output shows it, so that the message stays one line and the terminal does not act on it.
 void WriteError(std::string_view message) {
     std::string line = "vindecode: ";
-    AppendVisible(line, message);
+    vin::AppendVisible(line, message);
     line.push_back('\n');
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
@@ -347,7 +348,8 @@ class Decoder {
                      : "байт 0x98 не определён в кодировке CP1251");
             return;
         }
-        UpperCase(text_);
+        // Upper-cased before the page is known: with --make auto, the text finds its page.
+        vin::BoxUpperCase(text_.data(), text_.size());
         const vin::Page* page =
             options_.records.page != nullptr ? options_.records.page : vin::DetectPage(text_);
         if (page == nullptr) {
@@ -357,9 +359,11 @@ class Decoder {
                  "марка не определяется по началу номера; задайте её: --make");
             return;
         }
+        // The page's length cut, over the whole text: the head and the rest after it.
         vin::Text text = text_;
-        if (page->max_length != 0 && text.size() + rest.bytes.size() > page->max_length) {
-            text = text.substr(0, page->max_length);
+        const std::size_t whole = text.size() + rest.bytes.size();
+        if (const std::size_t kept = vin::BoxLength(*page, whole); kept != whole) {
+            text = text.substr(0, kept);
             rest.bytes = {};
         }
         vin::Decode(*page, text, result_);

@@ -85,14 +85,14 @@ class TextRecords final : public Records {
         Separate();
         bool vin = true;  // the block's first text is the VIN
         vin::AppendTextBlock(record_, page, text, result, [&](std::string& out, vin::Text piece) {
-            AppendVisible(out, piece);
+            vin::AppendVisible(out, piece);
             if (vin && !rest.empty()) {
                 // A long text goes out piece by piece, never held whole again.
                 out_.Write(out);
                 out.clear();
                 rest.ForEach([this](std::string_view utf8) {
                     visible_.clear();
-                    AppendVisible(visible_, utf8);
+                    vin::AppendVisible(visible_, utf8);
                     out_.Write(visible_);
                 });
             }
@@ -343,8 +343,8 @@ class JsonRecords : public AssembledRecords {
             out.Ensure(piece.size() + 1);
             out.CopyPadded(bytes, piece.size());
         } else if (piece.size() <= kShortPiece) {
-            out.Ensure(piece.size() * kLongestJsonEscape + 1);
-            out.at() = WriteJsonEscaped(out.at(), piece);
+            out.Ensure(piece.size() * vin::kLongestJsonEscape + 1);
+            out.at() = vin::WriteJsonEscaped(out.at(), piece);
         } else {
             out.Pause();
             AppendJsonEscaped(rec(), piece);

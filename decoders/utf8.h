@@ -68,6 +68,11 @@ bool IsValidUtf8(std::string_view bytes);
 void AppendUtf8Replacing(std::string& out, std::string_view bytes);
 std::string Utf8Replacing(std::string_view bytes);
 
+// The length of the sequence that a byte begins in valid UTF-8 (one for a continuation byte).
+constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
 // The number of code points of a valid UTF-8 text (of any text: the bytes that are not
 // continuation bytes).
 std::size_t CodePoints(std::string_view utf8);
