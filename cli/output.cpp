@@ -192,6 +192,33 @@ class Parts {
     PaddedTexts texts_;
 };
 
+// What a format makes once for each page and uses for every record of it (the parts of a
+// page's record that are the same for every text): made by `make(shape, page)` the first time
+// the page comes. A run meets a few pages, so they are looked up in order.
+template <typename Shape>
+class PerPage {
+  public:
+    template <typename Make>
+    const Shape& Of(const vin::Page& page, Make&& make) {
+        for (const Entry& entry : entries_) {
+            if (entry.page == &page) {
+                return entry.shape;
+            }
+        }
+        Entry& entry = entries_.emplace_back();
+        entry.page = &page;
+        make(entry.shape, page);
+        return entry.shape;
+    }
+
+  private:
+    struct Entry {
+        const vin::Page* page = nullptr;
+        Shape shape;
+    };
+    std::vector<Entry> entries_;
+};
+
 // The escape check of PlainPieces for JSON: anything but printable ASCII, the quote and the
 // backslash.
 char32_t JsonSpecial(char32_t c) {
@@ -387,29 +414,21 @@ class LabelsRecords final : public JsonRecords {
     }
 
   private:
-    // The parts of a page's record that are the same for every text.
     struct Shape {
-        const vin::Page* page = nullptr;
         Parts::Part make;                 // ,"make":"audi","labels":{
         std::vector<Parts::Part> labels;  // "lblModel":"  ,"lblType":"  ...
     };
 
     const Shape& ShapeOf(const vin::Page& page) {
-        for (const Shape& shape : shapes_) {
-            if (shape.page == &page) {
-                return shape;
+        return shapes_.Of(page, [this](Shape& shape, const vin::Page& p) {
+            shape.make = Quoted(",\"make\":", p.name, ",\"labels\":{");
+            for (const vin::Row& row : p.rows) {
+                shape.labels.push_back(Quoted(shape.labels.empty() ? "" : ",", row.label, ":\""));
             }
-        }
-        Shape& shape = shapes_.emplace_back();
-        shape.page = &page;
-        shape.make = Quoted(",\"make\":", page.name, ",\"labels\":{");
-        for (const vin::Row& row : page.rows) {
-            shape.labels.push_back(Quoted(shape.labels.empty() ? "" : ",", row.label, ":\""));
-        }
-        return shape;
+        });
     }
 
-    std::vector<Shape> shapes_;
+    PerPage<Shape> shapes_;
 };
 
 // {"vin":...,"make":...,"model":...,...}: the page's fields in row order, each its value or
@@ -455,7 +474,6 @@ class SchemaRecords final : public JsonRecords {
 
   private:
     struct Shape {
-        const vin::Page* page = nullptr;
         Parts::Part make;  // ,"make":"audi"
         std::span<const vin::Field> fields;
         std::vector<Parts::Part> keys;   // ,"model":"  ,"type":"  ...
@@ -463,23 +481,17 @@ class SchemaRecords final : public JsonRecords {
     };
 
     const Shape& ShapeOf(const vin::Page& page) {
-        for (const Shape& shape : shapes_) {
-            if (shape.page == &page) {
-                return shape;
+        return shapes_.Of(page, [this](Shape& shape, const vin::Page& p) {
+            shape.make = Quoted(",\"make\":", p.name, "");
+            shape.fields = vin::Fields(p);
+            for (const vin::Field& field : shape.fields) {
+                shape.keys.push_back(Quoted(",", field.id, ":\""));
+                shape.nulls.push_back(Quoted(",", field.id, ":null"));
             }
-        }
-        Shape& shape = shapes_.emplace_back();
-        shape.page = &page;
-        shape.make = Quoted(",\"make\":", page.name, "");
-        shape.fields = vin::Fields(page);
-        for (const vin::Field& field : shape.fields) {
-            shape.keys.push_back(Quoted(",", field.id, ":\""));
-            shape.nulls.push_back(Quoted(",", field.id, ":null"));
-        }
-        return shape;
+        });
     }
 
-    std::vector<Shape> shapes_;
+    PerPage<Shape> shapes_;
 };
 
 // The check of PlainPieces for CSV: anything but ASCII, the delimiter, the quote and the line
