@@ -2,6 +2,20 @@
 
 namespace vindecode {
 
+void AppendJsonEscaped(Bytes& out, std::string_view utf8) {
+    out.Write(utf8.size() * vin::kLongestJsonEscape,
+              [utf8](char* p) { return vin::WriteJsonEscaped(p, utf8); });
+}
+
+void AppendJsonEscaped(Bytes& out, vin::Text text) {
+    out.Write(text.size() * vin::kLongestJsonEscape,
+              [text](char* p) { return vin::WriteJsonEscaped(p, text); });
+}
+
+void AppendUtf8(Bytes& out, vin::Text text) {
+    out.Write(text.size() * vin::kLongestUtf8, [text](char* p) { return vin::WriteUtf8(p, text); });
+}
+
 bool CsvFields::NeedsQuotes(std::string_view utf8) const {
     for (char c : utf8) {
         if (c == delimiter_ || c == '"' || c == '\n' || c == '\r') {

@@ -19,17 +19,9 @@ namespace vindecode {
 
 // The library's JSON string escaping (utf8.h) into a Bytes: room for the longest form, then the
 // escaped text written at once.
-inline void AppendJsonEscaped(Bytes& out, std::string_view utf8) {
-    out.Write(utf8.size() * vin::kLongestJsonEscape,
-              [utf8](char* p) { return vin::WriteJsonEscaped(p, utf8); });
-}
-inline void AppendJsonEscaped(Bytes& out, vin::Text text) {
-    out.Write(text.size() * vin::kLongestJsonEscape,
-              [text](char* p) { return vin::WriteJsonEscaped(p, text); });
-}
-inline void AppendUtf8(Bytes& out, vin::Text text) {
-    out.Write(text.size() * vin::kLongestUtf8, [text](char* p) { return vin::WriteUtf8(p, text); });
-}
+void AppendJsonEscaped(Bytes& out, std::string_view utf8);
+void AppendJsonEscaped(Bytes& out, vin::Text text);
+void AppendUtf8(Bytes& out, vin::Text text);
 
 // CSV fields (RFC 4180) with a given delimiter: a field that holds the delimiter, a quote, a
 // carriage return or a line feed is put in quotes, its quotes doubled.

@@ -127,15 +127,16 @@ std::string AsRead(Encoding encoding, std::string_view bytes) {
 }
 
 void AppendCp1251(std::string& out, std::string_view utf8) {
-    // Reused from call to call: the output converts every record.
-    thread_local std::u32string text;
-    vin::DecodeUtf8(utf8, text, vin::Invalid::Replace);
-    const std::size_t size = out.size();
-    out.resize(size + text.size());
-    char* p = out.data() + size;
-    for (const char32_t c : text) {
-        const int byte = Cp1251Byte(c);
-        *p++ = byte < 0 ? '?' : static_cast<char>(byte);
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const int byte = Cp1251Byte(vin::NextCodePoint(utf8, i));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
 }
 

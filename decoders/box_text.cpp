@@ -32,10 +32,6 @@ bool UpperCaseBox(char32_t* text, std::size_t size) {
 
 }  // namespace
 
-std::size_t BoxLength(const Page& page, std::size_t size) {
-    return page.max_length != 0 && size > page.max_length ? page.max_length : size;
-}
-
 void BoxUpperCase(char32_t* text, std::size_t size, bool* changed) {
     if (changed != nullptr) {
         *changed = UpperCaseBox<true>(text, size);

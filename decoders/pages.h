@@ -104,7 +104,9 @@ std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* ch
 // before the page is known): the upper-casing alone, in place (`changed` as above), and how many
 // code points of a text of `size` the page keeps.
 void BoxUpperCase(char32_t* text, std::size_t size, bool* changed = nullptr);
-std::size_t BoxLength(const Page& page, std::size_t size);
+inline std::size_t BoxLength(const Page& page, std::size_t size) {
+    return page.max_length != 0 && size > page.max_length ? page.max_length : size;
+}
 
 // Every caption that can appear in a label of the page, for sizing; pieces are given as the
 // window's length of 'W'.
