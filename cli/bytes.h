@@ -28,6 +28,12 @@ class Bytes {
         return end_;
     }
     void Advance(std::size_t n) { end_ += n; }
+    // Room for at most n more bytes, written by `write(at)`, which returns the end of what it
+    // wrote.
+    template <typename WriteAt>
+    void Write(std::size_t n, WriteAt&& write) {
+        end_ = write(Room(n));
+    }
     // The room left without growing, and where it starts.
     std::size_t room() const { return static_cast<std::size_t>(limit_ - end_); }
     char* end() { return end_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "utf8.h"
+
 namespace vindecode {
 
 void Cell::AppendTo(std::string& out) const {
@@ -13,9 +15,7 @@ void Cell::AppendTo(std::string& out) const {
             out.append(text);
             break;
         case Kind::Piece:
-            for (char32_t c : piece) {
-                vin::AppendUtf8(out, c);
-            }
+            vin::AppendUtf8(out, piece);
             break;
     }
 }

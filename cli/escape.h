@@ -1,4 +1,5 @@
-// Texts as JSON strings and as CSV fields, and the kept forms of the registry's static texts.
+// Texts as CSV fields, the library's JSON strings into a Bytes, and the kept forms of the
+// registry's static texts.
 #pragma once
 
 #include <array>
@@ -12,32 +13,15 @@
 #include "bytes.h"
 #include "rules.h"
 #include "text.h"
+#include "utf8.h"
 
 namespace vindecode {
 
-// Appends code points in UTF-8 (U+FFFD for what is no character).
-void AppendUtf8(Bytes& out, char32_t c);
-void AppendUtf8(Bytes& out, vin::Text text);
-
-// Writes the text as the inside of a JSON string at p, which has room for six bytes a
-// character (a byte of UTF-8 text); returns the end.
-char* WriteJsonEscaped(char* p, std::string_view utf8);
-char* WriteJsonEscaped(char* p, vin::Text text);
-inline constexpr std::size_t kLongestJsonEscape = 6;
-
-// Appends the text as the inside of a JSON string: the quote, the backslash and the control
-// characters escaped (\b \t \n \f \r as such, the others as \u00XX), everything else as it is.
+// The library's JSON string escaping (utf8.h) into a Bytes: room for the longest form, then the
+// escaped text written at once.
 void AppendJsonEscaped(Bytes& out, std::string_view utf8);
-// The same for code points, written in UTF-8.
 void AppendJsonEscaped(Bytes& out, vin::Text text);
-
-// Appends a text of the input for a terminal, where its characters must not act: a control
-// character (C0, DEL, C1) as a visible escape, \t \n \r and \e as such, the other C0 controls
-// and DEL as \xHH, the C1 controls as \u00HH; the backslash as \\, so that every escape reads
-// one way. Everything else as it is, in UTF-8.
-void AppendVisible(std::string& out, vin::Text text);
-// The same for UTF-8 that may be invalid: a byte outside a valid sequence as \xHH.
-void AppendVisible(std::string& out, std::string_view utf8);
+void AppendUtf8(Bytes& out, vin::Text text);
 
 // CSV fields (RFC 4180) with a given delimiter: a field that holds the delimiter, a quote, a
 // carriage return or a line feed is put in quotes, its quotes doubled.

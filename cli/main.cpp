@@ -20,6 +20,7 @@
 #include "pages.h"
 #include "target.h"
 #include "text.h"
+#include "utf8.h"
 #include "xlsx.h"
 
 #ifndef VINDECODE_VERSION
@@ -198,6 +199,90 @@ char DelimiterOf(std::string_view value) {
     return value[0];
 }
 
+Encoding EncodingNamed(std::string_view name) {
+    const std::string encoding = Lower(name);
+    if (encoding == "utf-8" || encoding == "utf8") {
+        return Encoding::Utf8;
+    }
+    if (encoding == "cp1251" || encoding == "windows-1251") {
+        return Encoding::Cp1251;
+    }
+    throw UsageError{"неизвестная кодировка: " + std::string(name)};
+}
+
+// One option of the command line: its long name, its short one (or none), whether it takes a
+// value, and what it sets; `name` is the name as given, `value` empty for a flag.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view short_name;
+    bool takes_value;
+    void (*set)(Options& options, std::string_view name, std::string_view value);
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--make",
+     "-m",
+     true,
+     [](Options& o, std::string_view, std::string_view v) { o.records.page = PageNamed(v, true); }},
+    {"--format",
+     "-f",
+     true,
+     [](Options& o, std::string_view, std::string_view v) { o.records.format = FormatNamed(v); }},
+    {"--delimiter",
+     "",
+     true,
+     [](Options& o, std::string_view, std::string_view v) {
+         o.records.delimiter = DelimiterOf(v);
+         o.delimiter_given = true;
+     }},
+    {"--no-header",
+     "",
+     false,
+     [](Options& o, std::string_view, std::string_view) {
+         o.records.header = false;
+         o.no_header_given = true;
+     }},
+    {"--encoding",
+     "",
+     true,
+     [](Options& o, std::string_view, std::string_view v) { o.encoding = EncodingNamed(v); }},
+    {"--note",
+     "",
+     true,
+     [](Options& o, std::string_view, std::string_view v) { o.note = PageNamed(v, false); }},
+    {"--list-makes",
+     "",
+     false,
+     [](Options& o, std::string_view, std::string_view) { o.list_makes = true; }},
+    {"--output",
+     "-o",
+     true,
+     [](Options& o, std::string_view name, std::string_view v) {
+         if (v.empty()) {
+             throw UsageError{"у параметра " + std::string(name) + " пустое имя файла"};
+         }
+         o.output = v;
+     }},
+    {"--list-fields",
+     "",
+     false,
+     [](Options& o, std::string_view, std::string_view) { o.list_fields = true; }},
+    {"--help", "-h", false, [](Options& o, std::string_view, std::string_view) { o.help = true; }},
+    {"--version",
+     "",
+     false,
+     [](Options& o, std::string_view, std::string_view) { o.version = true; }},
+};
+
+const OptionSpec* OptionNamed(std::string_view name) {
+    for (const OptionSpec& option : kOptions) {
+        if (name == option.name || (!option.short_name.empty() && name == option.short_name)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
     bool only_texts = false;
@@ -224,66 +309,27 @@ Options Parse(int argc, char** argv) {
             name = arg.substr(0, 2);
             value = arg.substr(2);
         }
-        const bool takes_value = name == "--make" || name == "-m" || name == "--format" ||
-                                 name == "-f" || name == "--encoding" || name == "--note" ||
-                                 name == "--delimiter" || name == "--output" || name == "-o";
-        const bool is_flag = name == "--list-makes" || name == "--list-fields" ||
-                             name == "--no-header" || name == "--help" || name == "-h" ||
-                             name == "--version";
-        if (!takes_value && !is_flag) {
+        const OptionSpec* const option = OptionNamed(name);
+        if (option == nullptr) {
             throw UsageError{"неизвестный параметр: " + std::string(arg)};
         }
-        if (is_flag && value) {
+        if (!option->takes_value && value) {
             throw UsageError{"у параметра " + std::string(name) + " не бывает значения"};
         }
-        if (takes_value && value && arg.size() > 2 && !arg.starts_with("--") &&
+        if (option->takes_value && value && arg.size() > 2 && !arg.starts_with("--") &&
             value->starts_with('=')) {
             // -o=FILE would name a file "=FILE": the value of a short option follows it
             // without a sign, that of a long one after "=".
             throw UsageError{"у параметра " + std::string(name) +
                              " значение пишется без знака =: " + std::string(arg)};
         }
-        if (takes_value && !value) {
+        if (option->takes_value && !value) {
             if (i + 1 >= argc) {
                 throw UsageError{"у параметра " + std::string(name) + " нет значения"};
             }
             value = argv[++i];
         }
-        if (name == "--make" || name == "-m") {
-            options.records.page = PageNamed(*value, true);
-        } else if (name == "--format" || name == "-f") {
-            options.records.format = FormatNamed(*value);
-        } else if (name == "--delimiter") {
-            options.records.delimiter = DelimiterOf(*value);
-            options.delimiter_given = true;
-        } else if (name == "--no-header") {
-            options.records.header = false;
-            options.no_header_given = true;
-        } else if (name == "--encoding") {
-            const std::string encoding = Lower(*value);
-            if (encoding == "utf-8" || encoding == "utf8") {
-                options.encoding = Encoding::Utf8;
-            } else if (encoding == "cp1251" || encoding == "windows-1251") {
-                options.encoding = Encoding::Cp1251;
-            } else {
-                throw UsageError{"неизвестная кодировка: " + std::string(*value)};
-            }
-        } else if (name == "--note") {
-            options.note = PageNamed(*value, false);
-        } else if (name == "--list-makes") {
-            options.list_makes = true;
-        } else if (name == "--output" || name == "-o") {
-            if (value->empty()) {
-                throw UsageError{"у параметра " + std::string(name) + " пустое имя файла"};
-            }
-            options.output = *value;
-        } else if (name == "--list-fields") {
-            options.list_fields = true;
-        } else if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else {
-            options.version = true;
-        }
+        option->set(options, name, value.value_or(std::string_view()));
     }
     if (options.help || options.version) {
         return options;
@@ -307,7 +353,7 @@ Options Parse(int argc, char** argv) {
 // text output shows it, so that the message stays one line and the terminal does not act on it.
 void WriteError(std::string_view message) {
     std::string line = "vindecode: ";
-    AppendVisible(line, message);
+    vin::AppendVisible(line, message);
     line.push_back('\n');
     // Best effort: there is nowhere left to report a failure to write to standard error.
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
@@ -347,7 +393,8 @@ class Decoder {
                      : "байт 0x98 не определён в кодировке CP1251");
             return;
         }
-        UpperCase(text_);
+        // Upper-cased before the page is known: with --make auto, the text finds its page.
+        vin::BoxUpperCase(text_.data(), text_.size());
         const vin::Page* page =
             options_.records.page != nullptr ? options_.records.page : vin::DetectPage(text_);
         if (page == nullptr) {
@@ -357,9 +404,11 @@ class Decoder {
                  "марка не определяется по началу номера; задайте её: --make");
             return;
         }
+        // The page's length cut, over the whole text: the head and the rest after it.
         vin::Text text = text_;
-        if (page->max_length != 0 && text.size() + rest.bytes.size() > page->max_length) {
-            text = text.substr(0, page->max_length);
+        const std::size_t whole = text.size() + rest.bytes.size();
+        if (const std::size_t kept = vin::BoxLength(*page, whole); kept != whole) {
+            text = text.substr(0, kept);
             rest.bytes = {};
         }
         vin::Decode(*page, text, result_);

@@ -85,14 +85,14 @@ class TextRecords final : public Records {
         Separate();
         bool vin = true;  // the block's first text is the VIN
         vin::AppendTextBlock(record_, page, text, result, [&](std::string& out, vin::Text piece) {
-            AppendVisible(out, piece);
+            vin::AppendVisible(out, piece);
             if (vin && !rest.empty()) {
                 // A long text goes out piece by piece, never held whole again.
                 out_.Write(out);
                 out.clear();
                 rest.ForEach([this](std::string_view utf8) {
                     visible_.clear();
-                    AppendVisible(visible_, utf8);
+                    vin::AppendVisible(visible_, utf8);
                     out_.Write(visible_);
                 });
             }
@@ -128,11 +128,12 @@ class TextRecords final : public Records {
     bool first_ = true;
 };
 
-// Records put together right in the output's buffer when the output takes UTF-8 as it is, else
-// in a buffer of their own that the output then converts.
-class AssembledRecords : public Records {
-  protected:
-    explicit AssembledRecords(Output& out) : out_(out) {}
+// Where a record is put together: right in the output's buffer when the output takes UTF-8 as
+// it is, else in a buffer of its own that the output then converts. The formats write through
+// this, with the JSON or CSV policy over it (JsonWriter, CsvWriter).
+class RecordWriter {
+  public:
+    explicit RecordWriter(Output& out) : out_(out) {}
 
     Bytes& Begin() {
         if (out_.utf8()) {
@@ -192,6 +193,33 @@ class Parts {
     PaddedTexts texts_;
 };
 
+// What a format makes once for each page and uses for every record of it (the parts of a
+// page's record that are the same for every text): made by `make(shape, page)` the first time
+// the page comes. A run meets a few pages, so they are looked up in order.
+template <typename Shape>
+class PerPage {
+  public:
+    template <typename Make>
+    const Shape& Of(const vin::Page& page, Make&& make) {
+        for (const Entry& entry : entries_) {
+            if (entry.page == &page) {
+                return entry.shape;
+            }
+        }
+        Entry& entry = entries_.emplace_back();
+        entry.page = &page;
+        make(entry.shape, page);
+        return entry.shape;
+    }
+
+  private:
+    struct Entry {
+        const vin::Page* page = nullptr;
+        Shape shape;
+    };
+    std::vector<Entry> entries_;
+};
+
 // The escape check of PlainPieces for JSON: anything but printable ASCII, the quote and the
 // backslash.
 char32_t JsonSpecial(char32_t c) {
@@ -199,18 +227,22 @@ char32_t JsonSpecial(char32_t c) {
            static_cast<char32_t>(c == '\\');
 }
 
-// What the two JSON formats share: strings, the JEEP report and the error record. A text of the
-// registry is escaped once and kept; the text of a record is escaped once, and its pieces are
-// copied from that.
-class JsonRecords : public AssembledRecords {
+// A record as JSON, what the two JSON formats share: strings, the JEEP report and the error
+// record. A text of the registry is escaped once and kept; the text of a record is escaped once,
+// and its pieces are copied from that.
+class JsonWriter : public RecordWriter {
   public:
-    void Error(std::size_t number, bool /*from_arguments*/, const InputBytes& text,
-               std::string_view message) override {
+    explicit JsonWriter(Output& out) : RecordWriter(out) {}
+
+    // The error record: {"line":N,"error":"..."}, and with `with_text` the text as read, under
+    // "vin", so that it can be joined back to its line.
+    void Error(std::size_t number, const InputBytes& text, std::string_view message,
+               bool with_text) {
         Begin().Append("{\"line\":");
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
         rec().Append(digits, end);
-        if (error_text_) {
+        if (with_text) {
             rec().Append(R"(,"vin":")");
             Rest(text);
             rec().Push('"');
@@ -220,11 +252,6 @@ class JsonRecords : public AssembledRecords {
         rec().Append("\"}\n");
         End();
     }
-
-  protected:
-    // `error_text`: an error record names the text as read, under "vin", so that it can be
-    // joined back to its line (the labels keep the error record of before, without it).
-    JsonRecords(Output& out, bool error_text) : AssembledRecords(out), error_text_(error_text) {}
 
     // Starts a record for a text: {"vin":"...".
     void Open(vin::Text text, const InputBytes& rest) {
@@ -343,8 +370,8 @@ class JsonRecords : public AssembledRecords {
             out.Ensure(piece.size() + 1);
             out.CopyPadded(bytes, piece.size());
         } else if (piece.size() <= kShortPiece) {
-            out.Ensure(piece.size() * kLongestJsonEscape + 1);
-            out.at() = WriteJsonEscaped(out.at(), piece);
+            out.Ensure(piece.size() * vin::kLongestJsonEscape + 1);
+            out.at() = vin::WriteJsonEscaped(out.at(), piece);
         } else {
             out.Pause();
             AppendJsonEscaped(rec(), piece);
@@ -358,7 +385,6 @@ class JsonRecords : public AssembledRecords {
     // A piece this long or shorter is escaped in room made for its longest form at once.
     static constexpr std::size_t kShortPiece = 1024;
 
-    bool error_text_;
     KeptForms kept_;
     PlainPieces pieces_;
     Parts parts_;
@@ -366,96 +392,101 @@ class JsonRecords : public AssembledRecords {
 
 // {"vin":...,"make":...,"labels":{"lblModel":...,...}} with the captions as the window shows
 // them, and the JEEP report.
-class LabelsRecords final : public JsonRecords {
+class LabelsRecords final : public Records {
   public:
-    explicit LabelsRecords(Output& out) : JsonRecords(out, false) {}
+    explicit LabelsRecords(Output& out) : json_(out) {}
 
     void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
                  const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
-        Open(text, rest);
-        Append(shape.make);
+        json_.Open(text, rest);
+        json_.Append(shape.make);
         for (std::size_t i = 0; i < shape.labels.size(); ++i) {
-            Append(shape.labels[i]);
-            Rendered(result.labels[i]);
-            rec().Push('"');
+            json_.Append(shape.labels[i]);
+            json_.Rendered(result.labels[i]);
+            json_.rec().Push('"');
         }
-        rec().Push('}');
-        Report(result);
-        rec().Append("}\n");
-        End();
+        json_.rec().Push('}');
+        json_.Report(result);
+        json_.rec().Append("}\n");
+        json_.End();
+    }
+
+    void Error(std::size_t number, bool /*from_arguments*/, const InputBytes& text,
+               std::string_view message) override {
+        json_.Error(number, text, message, kErrorWithText);
     }
 
   private:
-    // The parts of a page's record that are the same for every text.
     struct Shape {
-        const vin::Page* page = nullptr;
         Parts::Part make;                 // ,"make":"audi","labels":{
         std::vector<Parts::Part> labels;  // "lblModel":"  ,"lblType":"  ...
     };
 
     const Shape& ShapeOf(const vin::Page& page) {
-        for (const Shape& shape : shapes_) {
-            if (shape.page == &page) {
-                return shape;
+        return shapes_.Of(page, [this](Shape& shape, const vin::Page& p) {
+            shape.make = json_.Quoted(",\"make\":", p.name, ",\"labels\":{");
+            for (const vin::Row& row : p.rows) {
+                shape.labels.push_back(
+                    json_.Quoted(shape.labels.empty() ? "" : ",", row.label, ":\""));
             }
-        }
-        Shape& shape = shapes_.emplace_back();
-        shape.page = &page;
-        shape.make = Quoted(",\"make\":", page.name, ",\"labels\":{");
-        for (const vin::Row& row : page.rows) {
-            shape.labels.push_back(Quoted(shape.labels.empty() ? "" : ",", row.label, ":\""));
-        }
-        return shape;
+        });
     }
 
-    std::vector<Shape> shapes_;
+    // The error record of before, without the text.
+    static constexpr bool kErrorWithText = false;
+    JsonWriter json_;
+    PerPage<Shape> shapes_;
 };
 
 // {"vin":...,"make":...,"model":...,...}: the page's fields in row order, each its value or
 // null, and the JEEP report.
-class SchemaRecords final : public JsonRecords {
+class SchemaRecords final : public Records {
   public:
-    explicit SchemaRecords(Output& out) : JsonRecords(out, true) {}
+    explicit SchemaRecords(Output& out) : json_(out) {}
 
     void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
                  const vin::Result& result) override {
         const Shape& shape = ShapeOf(page);
-        Open(text, rest);
-        Writer out(rec());
-        Write(out, shape.make);
+        json_.Open(text, rest);
+        Writer out(json_.rec());
+        json_.Write(out, shape.make);
         for (std::size_t i = 0; i < shape.fields.size(); ++i) {
             const Cell cell = FieldCell(shape.fields[i], result);
             switch (cell.kind) {
                 case Cell::Kind::Null:
-                    Write(out, shape.nulls[i]);
+                    json_.Write(out, shape.nulls[i]);
                     break;
                 case Cell::Kind::Static:
-                    Write(out, shape.keys[i]);
-                    WriteKept(out, cell.text, '"');
+                    json_.Write(out, shape.keys[i]);
+                    json_.WriteKept(out, cell.text, '"');
                     break;
                 case Cell::Kind::Piece:
-                    Write(out, shape.keys[i]);
-                    WritePiece(out, cell.piece, '"');
+                    json_.Write(out, shape.keys[i]);
+                    json_.WritePiece(out, cell.piece, '"');
                     break;
                 case Cell::Kind::Transient:
-                    Write(out, shape.keys[i]);
+                    json_.Write(out, shape.keys[i]);
                     out.Pause();
-                    AppendJsonEscaped(rec(), cell.text);
-                    rec().Push('"');
+                    AppendJsonEscaped(json_.rec(), cell.text);
+                    json_.rec().Push('"');
                     out.Resume();
                     break;
             }
         }
         out.Done();
-        Report(result);
-        rec().Append("}\n");
-        End();
+        json_.Report(result);
+        json_.rec().Append("}\n");
+        json_.End();
+    }
+
+    void Error(std::size_t number, bool /*from_arguments*/, const InputBytes& text,
+               std::string_view message) override {
+        json_.Error(number, text, message, kErrorWithText);
     }
 
   private:
     struct Shape {
-        const vin::Page* page = nullptr;
         Parts::Part make;  // ,"make":"audi"
         std::span<const vin::Field> fields;
         std::vector<Parts::Part> keys;   // ,"model":"  ,"type":"  ...
@@ -463,23 +494,19 @@ class SchemaRecords final : public JsonRecords {
     };
 
     const Shape& ShapeOf(const vin::Page& page) {
-        for (const Shape& shape : shapes_) {
-            if (shape.page == &page) {
-                return shape;
+        return shapes_.Of(page, [this](Shape& shape, const vin::Page& p) {
+            shape.make = json_.Quoted(",\"make\":", p.name, "");
+            shape.fields = vin::Fields(p);
+            for (const vin::Field& field : shape.fields) {
+                shape.keys.push_back(json_.Quoted(",", field.id, ":\""));
+                shape.nulls.push_back(json_.Quoted(",", field.id, ":null"));
             }
-        }
-        Shape& shape = shapes_.emplace_back();
-        shape.page = &page;
-        shape.make = Quoted(",\"make\":", page.name, "");
-        shape.fields = vin::Fields(page);
-        for (const vin::Field& field : shape.fields) {
-            shape.keys.push_back(Quoted(",", field.id, ":\""));
-            shape.nulls.push_back(Quoted(",", field.id, ":null"));
-        }
-        return shape;
+        });
     }
 
-    std::vector<Shape> shapes_;
+    static constexpr bool kErrorWithText = true;
+    JsonWriter json_;
+    PerPage<Shape> shapes_;
 };
 
 // The check of PlainPieces for CSV: anything but ASCII, the delimiter, the quote and the line
@@ -494,84 +521,33 @@ struct CsvSpecial {
     }
 };
 
-// A header row of column ids, then a row per text; every row ends with CR LF. A decoded text's
-// row is written field by field of its page, stepping over the columns that its page does not
-// have.
-class CsvRecords final : public AssembledRecords {
+// A record as CSV fields: the delimiters, the quoting of a field, and the kept forms of the
+// registry's texts.
+class CsvWriter : public RecordWriter {
   public:
-    CsvRecords(const RecordOptions& options, Output& out)
-        : AssembledRecords(out),
-          columns_(options.page),
-          fields_(options.delimiter),
-          special_{static_cast<unsigned char>(options.delimiter)} {
-        delimiters_.fill(options.delimiter);
-        if (options.header) {
-            Begin();
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (i > 0) {
-                    rec().Push(fields_.delimiter());
-                }
-                fields_.Append(rec(), columns_.columns()[i].id);
-            }
-            rec().Append("\r\n");
-            End();
-        }
+    CsvWriter(Output& out, char delimiter)
+        : RecordWriter(out), fields_(delimiter), special_{static_cast<unsigned char>(delimiter)} {
+        delimiters_.fill(delimiter);
     }
 
-    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
-                 const vin::Result& result) override {
-        pieces_.Reset(text, special_);
-        Writer out(Begin());
+    const CsvFields& fields() const { return fields_; }
+    char delimiter() const { return fields_.delimiter(); }
+
+    // Takes the record's text, whose pieces are then copied from its bytes where it is plain.
+    void Reset(vin::Text text) { pieces_.Reset(text, special_); }
+
+    // The text of a decoded record, and the rest of a long one after it, as one field.
+    void Input(Writer& out, vin::Text text, const InputBytes& rest) {
         if (rest.empty()) {
             Piece(out, text);
-        } else {
-            scratch_.clear();
-            AppendUtf8(scratch_, text);
-            fields_.AppendInput(out.Pause(), scratch_.view(), rest, [this] { Drain(); });
-            out.Resume();
+            return;
         }
-        out.Ensure(1);
-        out.Put(fields_.delimiter());
-        Static(out, page.name);
-        std::size_t column = 1;
-        for (const Columns::Placed& placed : columns_.Placement(page)) {
-            Delimiters(out, placed.column - column);
-            column = placed.column;
-            const Cell cell = FieldCell(placed.field, result);
-            if (cell.kind == Cell::Kind::Static) {
-                Static(out, cell.text);
-            } else if (cell.kind == Cell::Kind::Piece) {
-                Piece(out, cell.piece);
-            }
-        }
-        Delimiters(out, columns_.size() - 1 - column);  // up to the empty error column
-        out.Ensure(2);
-        out.Put('\r');
-        out.Put('\n');
-        out.Done();
-        End();
+        scratch_.clear();
+        AppendUtf8(scratch_, text);
+        fields_.AppendInput(out.Pause(), scratch_.view(), rest, [this] { Drain(); });
+        out.Resume();
     }
 
-    void Error(std::size_t /*number*/, bool /*from_arguments*/, const InputBytes& text,
-               std::string_view message) override {
-        Begin();
-        const auto cells = columns_.Error({}, message);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) {
-                rec().Push(fields_.delimiter());
-            }
-            if (columns_.columns()[i].kind == ColumnKind::Vin) {
-                fields_.AppendInput(rec(), {}, text, [this] { Drain(); });
-            } else if (cells[i].kind != Cell::Kind::Null) {
-                fields_.AppendInput(rec(), cells[i].text);
-            }
-        }
-        Bytes& out = rec();
-        out.Append("\r\n");
-        End();
-    }
-
-  private:
     void Delimiters(Writer& out, std::size_t count) {
         out.Ensure(count);
         for (; count > delimiters_.size(); count -= delimiters_.size()) {
@@ -604,7 +580,7 @@ class CsvRecords final : public AssembledRecords {
         out.Resume();
     }
 
-    Columns columns_;
+  private:
     CsvFields fields_;
     CsvSpecial special_;
     Bytes scratch_;
@@ -612,6 +588,76 @@ class CsvRecords final : public AssembledRecords {
     PlainPieces pieces_;
     // Delimiters in a row, for runs of empty columns (whole blocks, for AppendPadded).
     std::array<char, 4 * Bytes::kBlock> delimiters_{};
+};
+
+// A header row of column ids, then a row per text; every row ends with CR LF. A decoded text's
+// row is written field by field of its page, stepping over the columns that its page does not
+// have.
+class CsvRecords final : public Records {
+  public:
+    CsvRecords(const RecordOptions& options, Output& out)
+        : columns_(options.page), csv_(out, options.delimiter) {
+        if (options.header) {
+            Bytes& rec = csv_.Begin();
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (i > 0) {
+                    rec.Push(csv_.delimiter());
+                }
+                csv_.fields().Append(rec, columns_.columns()[i].id);
+            }
+            rec.Append("\r\n");
+            csv_.End();
+        }
+    }
+
+    void Decoded(const vin::Page& page, vin::Text text, const InputBytes& rest,
+                 const vin::Result& result) override {
+        csv_.Reset(text);
+        Writer out(csv_.Begin());
+        csv_.Input(out, text, rest);
+        out.Ensure(1);
+        out.Put(csv_.delimiter());
+        csv_.Static(out, page.name);
+        std::size_t column = 1;
+        for (const Columns::Placed& placed : columns_.Placement(page)) {
+            csv_.Delimiters(out, placed.column - column);
+            column = placed.column;
+            const Cell cell = FieldCell(placed.field, result);
+            if (cell.kind == Cell::Kind::Static) {
+                csv_.Static(out, cell.text);
+            } else if (cell.kind == Cell::Kind::Piece) {
+                csv_.Piece(out, cell.piece);
+            }
+        }
+        csv_.Delimiters(out, columns_.size() - 1 - column);  // up to the empty error column
+        out.Ensure(2);
+        out.Put('\r');
+        out.Put('\n');
+        out.Done();
+        csv_.End();
+    }
+
+    void Error(std::size_t /*number*/, bool /*from_arguments*/, const InputBytes& text,
+               std::string_view message) override {
+        Bytes& rec = csv_.Begin();
+        const auto cells = columns_.Error({}, message);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) {
+                rec.Push(csv_.delimiter());
+            }
+            if (columns_.columns()[i].kind == ColumnKind::Vin) {
+                csv_.fields().AppendInput(rec, {}, text, [this] { csv_.Drain(); });
+            } else if (cells[i].kind != Cell::Kind::Null) {
+                csv_.fields().AppendInput(rec, cells[i].text);
+            }
+        }
+        csv_.rec().Append("\r\n");
+        csv_.End();
+    }
+
+  private:
+    Columns columns_;
+    CsvWriter csv_;
 };
 
 }  // namespace

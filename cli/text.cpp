@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "rules.h"
-#include "upper_case.h"
+#include "pages.h"
+#include "utf8.h"
 
 namespace vindecode {
 
@@ -71,22 +71,6 @@ int Cp1251Byte(char32_t c) {
     return -1;
 }
 
-// Next code point of valid UTF-8 at i.
-char32_t NextUtf8(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    std::size_t extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : 1;
-    char32_t c = b0 & (0x3F >> extra);
-    ++i;
-    for (; extra > 0 && i < s.size(); --extra, ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    }
-    return c;
-}
-
 bool IsContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -112,7 +96,7 @@ std::size_t PieceLength(std::string_view utf8) {
 
 bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out) {
     if (encoding == Encoding::Utf8) {
-        return vin::FromUtf8(bytes, out);
+        return vin::DecodeUtf8(bytes, out, vin::Invalid::Reject);
     }
     out.resize(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -130,25 +114,14 @@ bool DecodeInput(Encoding encoding, std::string_view bytes, std::u32string& out)
 }
 
 std::string AsRead(Encoding encoding, std::string_view bytes) {
+    if (encoding == Encoding::Utf8) {
+        return vin::Utf8Replacing(bytes);
+    }
     std::string out;
-    std::u32string one;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (encoding == Encoding::Cp1251 || b < 0x80) {
-            const char32_t c = b < 0x80 ? b : kCp1251[b - 0x80];
-            vin::AppendUtf8(out, c != 0 || b == 0 ? c : 0xFFFD);
-            ++i;
-            continue;
-        }
-        // The longest valid sequence here, one to four bytes; else one byte replaced.
-        std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        if (length > bytes.size() - i || !vin::FromUtf8(bytes.substr(i, length), one)) {
-            vin::AppendUtf8(out, 0xFFFD);
-            length = 1;
-        } else {
-            out.append(bytes.substr(i, length));
-        }
-        i += length;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        const char32_t c = b < 0x80 ? b : kCp1251[b - 0x80];
+        vin::AppendUtf8(out, c != 0 || b == 0 ? c : vin::kReplacementCharacter);
     }
     return out;
 }
@@ -162,7 +135,7 @@ void AppendCp1251(std::string& out, std::string_view utf8) {
             ++i;
             continue;
         }
-        const int byte = Cp1251Byte(NextUtf8(utf8, i));
+        const int byte = Cp1251Byte(vin::NextCodePoint(utf8, i));
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
 }
@@ -173,10 +146,9 @@ bool ReadsIn(Encoding encoding, std::string_view bytes) {
     }
     // In pieces that start at the first byte of a character: a sequence never crosses from one
     // into the next, so the pieces are valid exactly when the whole is.
-    std::u32string scratch;
     while (!bytes.empty()) {
         const std::size_t n = PieceLength(bytes);
-        if (!vin::FromUtf8(bytes.substr(0, n), scratch)) {
+        if (!vin::IsValidUtf8(bytes.substr(0, n))) {
             return false;
         }
         bytes.remove_prefix(n);
@@ -215,31 +187,11 @@ void InputBytes::ForEach(const std::function<void(std::string_view utf8)>& piece
             utf8 = AsRead(encoding, part);
         } else {
             DecodeInput(encoding, part, text);
-            UpperCase(text);
+            vin::BoxUpperCase(text.data(), text.size());
             utf8.clear();
-            for (char32_t c : text) {
-                vin::AppendUtf8(utf8, c);
-            }
+            vin::AppendUtf8(utf8, vin::Text(text));
         }
         piece(utf8);
-    }
-}
-
-char32_t UpperCase(char32_t c) {
-    return vin::UpperCase(c);
-}
-
-void UpperCase(std::u32string& text) {
-    // ASCII first, in one pass without branches; then the rest, if there is any.
-    char32_t all = 0;
-    for (char32_t& c : text) {
-        all |= c;
-        c -= c - U'a' < 26 ? 0x20 : 0;
-    }
-    if (all >= 0x80) {
-        for (char32_t& c : text) {
-            c = UpperCase(c);
-        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Texts at the edges of the command line: the input encodings, and upper-casing a text the way
-// the window's edit boxes do.
+// Texts at the edges of the command line: the input encodings (UTF-8 through the library's text
+// edge, utf8.h, and Windows-1251).
 #pragma once
 
 #include <cstddef>
@@ -43,10 +43,5 @@ struct InputBytes {
 
 // Appends UTF-8 text in Windows-1251; a character that the code page lacks becomes '?'.
 void AppendCp1251(std::string& out, std::string_view utf8);
-
-// The one upper-case character of c, or c itself, by the library's table that the edit boxes
-// use too. A character whose upper case is several characters (ß) stays as it is.
-char32_t UpperCase(char32_t c);
-void UpperCase(std::u32string& text);
 
 }  // namespace vindecode

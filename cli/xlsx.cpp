@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "readback.h"
+#include "utf8.h"
 
 namespace vindecode {
 
@@ -59,11 +60,6 @@ class QuietStandardError {
     int saved_ = -1;
 };
 
-// The length of the UTF-8 sequence that a lead byte starts (the text is valid UTF-8).
-std::size_t SequenceLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -81,7 +77,7 @@ bool EscapeCell(std::string_view text, std::string& out, std::size_t& width) {
     width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n =
-            std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+            std::min(vin::Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         const std::string_view c = text.substr(i, n);
         std::string_view escaped = c;
         std::size_t cost = 1;

@@ -30,25 +30,25 @@ bool UpperCaseBox(char32_t* text, std::size_t size) {
     return UpperCaseRest(text, size) || lower != 0;
 }
 
-std::size_t Kept(const Page& page, std::size_t size) {
-    // Cut first: upper-casing keeps every position.
-    return page.max_length != 0 && size > page.max_length ? page.max_length : size;
-}
-
 }  // namespace
 
-std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed) {
-    size = Kept(page, size);
+void BoxUpperCase(char32_t* text, std::size_t size, bool* changed) {
     if (changed != nullptr) {
         *changed = UpperCaseBox<true>(text, size);
     } else {
         UpperCaseBox<false>(text, size);
     }
+}
+
+std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed) {
+    // Cut first: upper-casing keeps every position.
+    size = BoxLength(page, size);
+    BoxUpperCase(text, size, changed);
     return size;
 }
 
 void BoxText(const Page& page, std::u32string& text) {
-    const std::size_t size = Kept(page, text.size());
+    const std::size_t size = BoxLength(page, text.size());
     if (size != text.size()) [[unlikely]] {
         text.resize(size);
     }

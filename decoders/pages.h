@@ -100,6 +100,13 @@ void BoxText(const Page& page, std::u32string& text);
 // The same in place over the code points at text; returns how many are kept. `changed`, when
 // given, tells whether upper-casing changed any of them.
 std::size_t BoxText(const Page& page, char32_t* text, std::size_t size, bool* changed = nullptr);
+// BoxText in its two steps, for a text whose page is found from the text itself (so upper-cased
+// before the page is known): the upper-casing alone, in place (`changed` as above), and how many
+// code points of a text of `size` the page keeps.
+void BoxUpperCase(char32_t* text, std::size_t size, bool* changed = nullptr);
+inline std::size_t BoxLength(const Page& page, std::size_t size) {
+    return page.max_length != 0 && size > page.max_length ? page.max_length : size;
+}
 
 // Every caption that can appear in a label of the page, for sizing; pieces are given as the
 // window's length of 'W'.

@@ -68,6 +68,26 @@ bool IsValidUtf8(std::string_view bytes);
 void AppendUtf8Replacing(std::string& out, std::string_view bytes);
 std::string Utf8Replacing(std::string_view bytes);
 
+// The length of the sequence that a byte begins in valid UTF-8 (one for a continuation byte).
+constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The code point of valid UTF-8 that begins at utf8[i], with i moved past it; without checks, for
+// a text known to be valid (the program's own texts, a text already read).
+inline char32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(utf8[i++]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    std::size_t extra = Utf8SequenceLength(lead) - 1;
+    char32_t c = lead & (0x3F >> extra);
+    for (; extra > 0 && i < utf8.size(); --extra, ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    }
+    return c;
+}
+
 // The number of code points of a valid UTF-8 text (of any text: the bytes that are not
 // continuation bytes).
 std::size_t CodePoints(std::string_view utf8);

@@ -32,6 +32,7 @@
 #include "pages.h"
 #include "support.h"
 #include "text.h"
+#include "upper_case.h"
 
 namespace {
 
@@ -268,10 +269,10 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
             continue;
         }
         const std::size_t length = text.size();
-        vindecode::UpperCase(text);
+        vin::BoxUpperCase(text.data(), text.size());
         FUZZ_CHECK(text.size() == length);
         for (char32_t c : text) {
-            FUZZ_CHECK(vindecode::UpperCase(c) == c);
+            FUZZ_CHECK(vin::UpperCase(c) == c);
         }
         const vin::Page* page = vin::DetectPage(text);
         if (page == nullptr) {
@@ -294,7 +295,7 @@ void Decode(const std::vector<std::string>& lines, Sink& sink) {
         vin::Text start = cut;
         if (cut.size() == text.size()) {  // not cut to the page's length
             rest.bytes = vindecode::DecodeHead(run.encoding, line, 1 + line.size() % 5, head);
-            vindecode::UpperCase(head);
+            vin::BoxUpperCase(head.data(), head.size());
             FUZZ_CHECK(vin::Text(head) == cut.substr(0, head.size()));
             FUZZ_CHECK(rest.empty() == (head.size() == cut.size()));
             start = head;

@@ -5,8 +5,8 @@
 // - JSON escaping of valid bytes and of their code points gives the same bytes, which read back
 //   as a JSON string give the text;
 // - the visible form holds no control character and ends every escape within the text;
-// - and, while the command line keeps its own copies, the edge writes exactly what they write:
-//   the line as read, JSON escaping of bytes and of code points, the upper-cased and cut text.
+// - JSON escaping of any code points writes the same into a raw buffer as into a string;
+// - the box's text is the page's cut with each character its one upper case by the table.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -14,11 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bytes.h"
-#include "escape.h"
 #include "pages.h"
 #include "support.h"
-#include "text.h"
+#include "upper_case.h"
 #include "utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,29 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(vin::Visible(copy) == visible);
 
-    // The command line's own copies, byte for byte.
-    FUZZ_CHECK(vindecode::AsRead(vindecode::Encoding::Utf8, bytes) == copy);
-    vindecode::Bytes cli;
-    vindecode::AppendJsonEscaped(cli, bytes);
+    // Code points that are no scalar value (lone surrogates and more) come through too: the raw
+    // buffer and the string get the same bytes.
+    const std::u32string loose = fuzz::Loose(bytes);
     std::string edge;
-    vin::AppendJsonEscaped(edge, bytes);
-    FUZZ_CHECK(cli.view() == edge);
-    const std::u32string loose = fuzz::Loose(bytes);  // lone surrogates and more come through
-    cli.clear();
-    vindecode::AppendJsonEscaped(cli, vin::Text(loose));
-    edge.clear();
     vin::AppendJsonEscaped(edge, vin::Text(loose));
-    FUZZ_CHECK(cli.view() == edge);
     std::vector<char> room(loose.size() * vin::kLongestJsonEscape + 1);
     const char* const end = vin::WriteJsonEscaped(room.data(), vin::Text(loose));
     FUZZ_CHECK(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) == edge);
+
+    // The box's text: the page's cut, each character its one upper case by the table, and the
+    // same in its two steps.
     for (const vin::Page* page : vin::Pages()) {
-        std::u32string upper = loose;
-        vindecode::UpperCase(upper);
-        if (page->max_length != 0 && upper.size() > page->max_length) {
-            upper.resize(page->max_length);
+        const std::u32string boxed = vin::BoxText(*page, vin::Text(loose));
+        const std::size_t kept = vin::BoxLength(*page, loose.size());
+        FUZZ_CHECK(boxed.size() == kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            FUZZ_CHECK(boxed[i] == vin::UpperCase(loose[i]));
         }
-        FUZZ_CHECK(vin::BoxText(*page, vin::Text(loose)) == upper);
+        std::u32string upper = loose;
+        vin::BoxUpperCase(upper.data(), upper.size());
+        FUZZ_CHECK(vin::Text(upper).substr(0, kept) == vin::Text(boxed));
     }
     return 0;
 }
