@@ -1,6 +1,5 @@
 #include "uppercase.h"
 
-#include <array>
 #include <string>
 
 #include "upper_case.h"
@@ -32,52 +31,38 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
 
 void UpperCaseValidator::toUpperInPlace(QString& text) {
     const qsizetype n = text.size();
+    // Read where the text stands; written (and so detached) only where a character changes.
     const QChar* read = text.constData();
-    qsizetype i = 0;
-    // ASCII, the common case and the whole of a VIN, without the table; the text is detached
-    // only when something changes.
-    for (; i < n && read[i].unicode() < 0x80; ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = read[i].unicode();
-        if (u >= 'a' && u <= 'z') {
-            text[i] = QChar(u - ('a' - 'A'));
-            read = text.constData();
-        }
-    }
-    if (i == n) {
-        return;
-    }
-    // The rest as code points through the library's table, a piece at a time (no allocation for
-    // a long paste): a pair is one code point, a lone surrogate one too, kept as it is (it has no
-    // upper case). Every character keeps its plane, so each goes back into the code units it
-    // came from.
-    constexpr std::size_t kPiece = 1024;
-    std::array<char32_t, kPiece> piece{};
-    while (i < n) {
-        const qsizetype from = i;
-        std::size_t size = 0;
-        for (; size < kPiece && i < n; ++size, ++i) {
-            const QChar c = read[i];
-            if (c.isHighSurrogate() && i + 1 < n && read[i + 1].isLowSurrogate()) {
-                piece[size] = QChar::surrogateToUcs4(c, read[i + 1]);
-                ++i;
-            } else {
-                piece[size] = c.unicode();
+        char16_t upper = u;
+        if (u < 0x80) {  // the common case, and the whole of a VIN, without the table
+            if (u < 'a' || u > 'z') {
+                continue;
             }
-        }
-        if (!vin::UpperCase(piece.data(), size)) {
+            upper = static_cast<char16_t>(u - ('a' - 'A'));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && read[i + 1].isLowSurrogate()) {
+            // A pair is one code point; its capital lies in its own plane (the table says so),
+            // so it goes back into the two units it came from.
+            const char32_t code = QChar::surrogateToUcs4(u, read[i + 1].unicode());
+            const char32_t capital = vin::UpperCase(code);
+            if (capital != code) {
+                text[i] = QChar(QChar::highSurrogate(capital));
+                text[i + 1] = QChar(QChar::lowSurrogate(capital));
+                read = text.constData();
+            }
+            ++i;
             continue;
-        }
-        QChar* unit = text.data() + from;
-        read = text.constData();
-        for (std::size_t k = 0; k < size; ++k) {
-            const char32_t c = piece[k];
-            if (QChar::requiresSurrogates(c)) {
-                *unit++ = QChar(QChar::highSurrogate(c));
-                *unit++ = QChar(QChar::lowSurrogate(c));
-            } else {
-                *unit++ = QChar(static_cast<char16_t>(c));
+        } else {
+            // The library's table; a lone surrogate has no upper case and stays as it is.
+            const char32_t capital = vin::UpperCase(u);
+            if (capital == u) {
+                continue;
             }
+            upper = static_cast<char16_t>(capital);
         }
+        text[i] = QChar(upper);
+        read = text.constData();
     }
 }
 
