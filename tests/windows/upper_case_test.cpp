@@ -57,8 +57,8 @@ class UpperCaseTest : public QObject {
                                            << "ΣΆΐ";
         QTest::newRow("supplementary") << QString::fromUcs4(U"\U00010428x\U0001E922")
                                        << QString::fromUcs4(U"\U00010400X\U0001E900");
-        // Past a thousand characters beyond ASCII, a pair where one piece of code points ends.
-        QTest::newRow("long, a pair at a piece's end")
+        // Past a thousand characters beyond ASCII, a pair, then ASCII again.
+        QTest::newRow("long, then a pair")
             << QString(QChar(0x0436)).repeated(1023) + QString::fromUcs4(U"\U00010428x")
             << QString(QChar(0x0416)).repeated(1023) + QString::fromUcs4(U"\U00010400X");
         QTest::newRow("lone surrogates") << QString(QChar(0xD801)) + "a" + QChar(0xDC28)
