@@ -299,8 +299,11 @@ bool FromUtf8(std::string_view bytes, std::u32string& out) {
     return DecodeInto<Invalid::Reject>(bytes, out);
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
+namespace {
+
+// Where the first byte at or after `i` stands that does not begin a whole valid sequence, or the
+// end of the bytes.
+std::size_t NextInvalid(std::string_view bytes, std::size_t i) {
     while (i < bytes.size()) {
         if (bytes.size() - i >= 8 && (Load8(bytes.data() + i) & kHighBits) == 0) {
             i += 8;
@@ -312,33 +315,25 @@ bool IsValidUtf8(std::string_view bytes) {
         }
         const std::size_t length = ReadSequence(bytes, i).length;
         if (length == 0) {
-            return false;
+            return i;
         }
         i += length;
     }
-    return true;
+    return bytes.size();
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    return NextInvalid(bytes, 0) == bytes.size();
 }
 
 void AppendUtf8Replacing(std::string& out, std::string_view bytes) {
     std::size_t run = 0;  // start of the bytes not yet written, all valid
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (bytes.size() - i >= 8 && (Load8(bytes.data() + i) & kHighBits) == 0) {
-            i += 8;
-            continue;
-        }
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = ReadSequence(bytes, i).length;
-        if (length != 0) {
-            i += length;
-            continue;
-        }
+    for (std::size_t i = NextInvalid(bytes, 0); i < bytes.size(); i = NextInvalid(bytes, run)) {
         out.append(bytes.substr(run, i - run));
         out.append("\xEF\xBF\xBD");  // U+FFFD
-        run = ++i;
+        run = i + 1;
     }
     out.append(bytes.substr(run));
 }
